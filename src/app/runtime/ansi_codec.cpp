@@ -1,0 +1,1 @@
+#include "app/runtime/ansi_codec.h"

@@ -1,0 +1,1 @@
+#include "app/runtime/file_dialog.h"

@@ -1,0 +1,1 @@
+#include "app/runtime/ini_file.h"

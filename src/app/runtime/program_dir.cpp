@@ -1,0 +1,1 @@
+#include "app/runtime/program_dir.h"

@@ -1,0 +1,1 @@
+#include "app/runtime/text_to_int.h"

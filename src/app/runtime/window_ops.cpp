@@ -1,0 +1,1 @@
+#include "app/runtime/window_ops.h"
