@@ -1,1 +1,62 @@
 #include "app/runtime/ansi_codec.h"
+
+#include <QLatin1StringView>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QtGlobal>
+
+#include <atomic>
+
+namespace ansi {
+namespace {
+
+// Qt built without ICU has no GB18030. Texts then still round-trip inside the
+// program as UTF-8, but files shared with other programs would be wrong, so
+// say so once instead of failing every call.
+void warnMissingCodec()
+{
+    static std::atomic_flag warned = ATOMIC_FLAG_INIT;
+    if (!warned.test_and_set())
+        qWarning("ansi: no %s converter available, using UTF-8 instead", codecName);
+}
+
+} // namespace
+
+bool isAscii(QByteArrayView bytes) noexcept
+{
+    return QtPrivate::isAscii(QLatin1StringView(bytes.data(), bytes.size()));
+}
+
+bool isAscii(QStringView text) noexcept
+{
+    return QtPrivate::isAscii(text);
+}
+
+QByteArray encode(QStringView text)
+{
+    // Saved books travel as byte lists tens of megabytes long, all ASCII;
+    // the Latin-1 conversion is vectorised and far cheaper than ICU.
+    if (isAscii(text))
+        return text.toLatin1();
+    // A converter keeps state between calls, so each call gets its own.
+    QStringEncoder encoder(codecName);
+    if (!encoder.isValid()) {
+        warnMissingCodec();
+        return text.toUtf8();
+    }
+    return encoder.encode(text);
+}
+
+QString decode(QByteArrayView bytes)
+{
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    QStringDecoder decoder(codecName);
+    if (!decoder.isValid()) {
+        warnMissingCodec();
+        return QString::fromUtf8(bytes);
+    }
+    return decoder.decode(bytes);
+}
+
+} // namespace ansi
