@@ -1,2 +1,9 @@
+#include "app/startup.h"
+
 #include <QApplication>
-int main(int argc, char **argv) { QApplication app(argc, argv); return 0; }
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    return app::运行程序();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/runtime/prompts.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace runtime {
+
+// "desc|*.ext|desc|*.a;*.b" → {"desc (*.ext)", "desc (*.a *.b)"}; a
+// description without a pattern is dropped.
+QStringList toNameFilters(QStringView filter);
+
+// The default extension (".ext") of the filter pair at `index`, or empty.
+QString defaultExtensionAt(QStringView defaultExtensions, int index);
+
+// A name typed without an extension gets the default extension of the
+// selected filter; any other name stays as it is.
+QString completeFileName(const QString &path, QStringView defaultExtensions, int filterIndex);
+
+// A file dialog component of a window: its design, and the file name of the
+// last confirmed choice.
+class FileDialog {
+public:
+    explicit FileDialog(FileDialogSpec spec) : spec_(std::move(spec)) {}
+
+    // Shows the dialog; true when the person confirmed a file, which is then
+    // in fileName().
+    bool show(QWidget *parent);
+
+    const FileDialogSpec &spec() const { return spec_; }
+    const QString &fileName() const { return fileName_; }
+
+private:
+    FileDialogSpec spec_;
+    QString fileName_; // starts empty, with no initial folder
+};
+
+} // namespace runtime

@@ -1,1 +1,84 @@
 #include "app/runtime/prompts.h"
+
+#include "app/runtime/file_dialog.h"
+#include "app/runtime/program_dir.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace runtime {
+namespace {
+
+class RealPrompts final : public Prompts {
+public:
+    int messageBox(QWidget *parent, const QString &text, int flags, const QString &caption) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(caption);
+        box.setText(text);
+        if ((flags & 0x0F) == 0x04) {
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+        } else {
+            box.setStandardButtons(QMessageBox::Ok);
+        }
+        switch (flags & 0xF0) {
+        case 0x30: box.setIcon(QMessageBox::Warning); break;
+        case 0x20: box.setIcon(QMessageBox::Question); break;
+        case 0x10: box.setIcon(QMessageBox::Critical); break;
+        case 0x40: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Yes: return kAnswerYes;
+        case QMessageBox::No: return kAnswerNo;
+        default: return kAnswerOk;
+        }
+    }
+
+    std::optional<FileChoice> chooseFile(QWidget *parent, const FileDialogSpec &spec,
+                                         const QStringList &nameFilters) override
+    {
+        QFileDialog dialog(parent, spec.title);
+        // Qt's own dialog behaves the same on every desktop and under test.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        const bool saving = spec.mode == FileDialogSpec::Mode::Save;
+        dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setNameFilters(nameFilters);
+        if (!nameFilters.isEmpty())
+            dialog.selectNameFilter(nameFilters.first());
+        // The dialog completes a bare name itself, so its overwrite question
+        // names the file that will really be written.
+        const auto suffixFor = [&spec](int index) {
+            return defaultExtensionAt(spec.defaultExtensions, index).mid(1);
+        };
+        dialog.setDefaultSuffix(suffixFor(0));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, &nameFilters, &suffixFor](const QString &filter) {
+                             dialog.setDefaultSuffix(suffixFor(int(nameFilters.indexOf(filter))));
+                         });
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return FileChoice{dialog.selectedFiles().first(),
+                          int(nameFilters.indexOf(dialog.selectedNameFilter()))};
+    }
+};
+
+RealPrompts realPrompts;
+Prompts *current = &realPrompts;
+
+} // namespace
+
+PromptsOverride::PromptsOverride(Prompts &answers) : previous_(current) { current = &answers; }
+PromptsOverride::~PromptsOverride() { current = previous_; }
+
+Prompts &prompts() { return *current; }
+
+int messageBox(QWidget *parent, const QString &text, int flags, const QString &caption)
+{
+    const QString shown = caption.isEmpty() ? QString::fromUtf16(kProgramTitle) : caption;
+    return current->messageBox(parent, text, flags, shown);
+}
+
+} // namespace runtime

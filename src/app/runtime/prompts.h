@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+namespace runtime {
+
+// Message box flags the program uses.
+enum MessageFlags : int {
+    kPlainOk = 0,       // an OK button
+    kWarningOk = 0x30,  // an OK button and the warning icon
+    kQuestionYesNo = 0x24, // Yes and No, question icon
+};
+
+// Answers of a message box; the program only ever tests for kAnswerYes.
+inline constexpr int kAnswerOk = 0;
+inline constexpr int kAnswerYes = 5;
+inline constexpr int kAnswerNo = 6;
+
+// A file dialog as a window design declares it.
+struct FileDialogSpec {
+    enum class Mode { Open, Save };
+    Mode mode = Mode::Open;
+    QString title;
+    QString filter;            // "desc|*.ext|desc|*.ext"
+    QString defaultExtensions; // ".ext|.ext", one per filter pair
+};
+
+// What the person chose: the path as typed or picked, and the filter pair
+// that was selected (index from 0).
+struct FileChoice {
+    QString path;
+    int filterIndex = 0;
+};
+
+// The one seam through which every message box and file dialog of the
+// program passes, so tests can give the answers without a person.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    virtual int messageBox(QWidget *parent, const QString &text, int flags,
+                           const QString &caption) = 0;
+    virtual std::optional<FileChoice> chooseFile(QWidget *parent, const FileDialogSpec &spec,
+                                                 const QStringList &nameFilters) = 0;
+};
+
+// Replaces the real dialogs until the returned guard goes away (tests).
+class PromptsOverride {
+public:
+    explicit PromptsOverride(Prompts &answers);
+    ~PromptsOverride();
+    PromptsOverride(const PromptsOverride &) = delete;
+    PromptsOverride &operator=(const PromptsOverride &) = delete;
+
+private:
+    Prompts *previous_;
+};
+
+// The dialogs in force: the real ones, or a test's answers.
+Prompts &prompts();
+
+// Shows a message box; without a caption of its own it shows the program's title.
+int messageBox(QWidget *parent, const QString &text, int flags = kPlainOk,
+               const QString &caption = {});
+
+} // namespace runtime

@@ -1,1 +1,58 @@
 #include "app/runtime/window_ops.h"
+
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace runtime {
+
+void waitDispatching(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(std::max(ms, 0), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void setOpacity(QWidget *window, int level)
+{
+    window->setWindowOpacity(std::clamp(level, 0, 255) / 255.0);
+}
+
+bool openUrl(const QString &address)
+{
+    return QDesktopServices::openUrl(QUrl::fromUserInput(address));
+}
+
+} // namespace runtime
+
+#include <QApplication>
+#include <QFont>
+
+namespace runtime {
+
+void installFontFallbacks()
+{
+    const QStringList cjk{QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC"),
+                          QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei")};
+    QFont::insertSubstitutions(QStringLiteral("微软雅黑"), cjk);
+    QFont::insertSubstitutions(QStringLiteral("宋体"), cjk);
+}
+
+void loadWindow(QWidget &widget, Window &window)
+{
+    window.created();
+    widget.show();
+}
+
+void runMessageLoop(QWidget &startWindow)
+{
+    QEventLoop loop;
+    QObject::connect(&startWindow, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace runtime

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace runtime {
+
+// Returns after `ms` milliseconds while events, timer ticks included, go on
+// being dispatched.
+void waitDispatching(int ms);
+
+// Opacity level 0 (transparent) … 255 (opaque); levels outside are held.
+void setOpacity(QWidget *window, int level);
+
+// Hands an address to the desktop's default browser.
+bool openUrl(const QString &address);
+
+} // namespace runtime
+
+namespace runtime {
+
+// The design's Windows fonts ("微软雅黑" …) resolve to an installed CJK font.
+void installFontFallbacks();
+
+// A window of the program: its created event runs once, after all its
+// controls exist and before it is first shown.
+class Window {
+public:
+    virtual ~Window() = default;
+    virtual void created() {}
+};
+
+// Creates nothing itself: runs the window's created event, shows it and
+// returns at once.
+void loadWindow(QWidget &widget, Window &window);
+
+// Dispatches events until `startWindow` is destroyed.
+void runMessageLoop(QWidget &startWindow);
+
+} // namespace runtime

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/tray_record.h"
+#include "speech/speech_engine.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace app {
+
+// A window procedure of the main window: (window, message, wParam, lParam) → result.
+using 窗口过程 = std::function<qintptr(quintptr, quint32, quintptr, qintptr)>;
+
+// The state that outlives one event handler. Everything starts zero or
+// empty; each variable owns what it holds and frees the old value before it
+// stores a new one. Only the GUI thread touches them.
+inline std::unique_ptr<QFile> 导入文件号;                 // the file held open by the last import
+inline QByteArray 皮肤数据;                              // private copy of the skin in use
+inline std::unique_ptr<speech::SpeechEngine> 语音对象;   // the one speech engine
+inline int 透明度 = 0;                                   // opacity count of the main window, 0 … 255
+inline int 音量值 = 0;                                   // reading volume position, 1 … 101
+inline QString 皮肤序号文本;                             // stored skin index as read at start
+inline 窗口过程 原窗口过程;                              // the main window's procedure before ours
+inline quint32 任务栏重建消息 = 0;                       // message number of "TaskbarCreated"
+inline std::unique_ptr<托盘图标记录> 托盘图标数据;       // the notification-icon record
+
+} // namespace app

@@ -1,0 +1,78 @@
+#include "app/main_window.h"
+
+#include "app/globals.h"
+#include "ui_main_window.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+
+// The icons are compiled into this static library; a linker drops them
+// unless something refers to them.
+static void 载入程序资源() { Q_INIT_RESOURCE(program); }
+
+namespace app {
+namespace {
+
+const QString 文本文件筛选 = QStringLiteral(
+    "Ar-vex朗读文本-TXT|*.txt|Ar-vex记录文本-log|*.log|Ar-vex字典文本-dic|*.dic|"
+    "Ar-vex批量处理-bat|*.bat|Ar-vex配置文本-ini|*.ini|Ar-vex安装信息-inf|*.inf|"
+    "Ar-vex层叠样式表-css|*.css");
+const QString 文本默认扩展名 = QStringLiteral(".txt|.log|.dic|.bat|.ini|.inf|.css");
+
+using Mode = runtime::FileDialogSpec::Mode;
+
+// The design's fonts are Windows LOGFONTs with negative heights, which are
+// pixel sizes; Designer files cannot say pixels, so they are set here.
+QFont 设计字体(int pixelSize)
+{
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+} // namespace
+
+QIcon 程序图标()
+{
+    载入程序资源();
+    QIcon icon;
+    for (int size : {128, 64, 48, 32, 16})
+        icon.addFile(QStringLiteral(":/icons/program-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+主窗口::主窗口()
+    : 导入文本({Mode::Open, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："), 文本文件筛选, 文本默认扩展名}),
+      导出文本({Mode::Save, QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置："), 文本文件筛选, 文本默认扩展名}),
+      声音({Mode::Save, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："),
+            QStringLiteral("Ar-vex朗读声音文件|*.wav"), QStringLiteral(".wav")}),
+      ui(std::make_unique<Ui::主窗口设计>())
+{
+    ui->setupUi(this);
+    move(50, 50); // the design position; Designer keeps only the size of a top-level window
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(程序图标());
+    ui->文本->setFont(设计字体(13));
+    ui->标签1->setFont(设计字体(14));
+    时钟1.setObjectName(QStringLiteral("时钟1"));
+    时钟2.setObjectName(QStringLiteral("时钟2"));
+}
+
+主窗口::~主窗口() = default;
+
+void 主窗口::created() {}
+
+void 主窗口::closeEvent(QCloseEvent *event)
+{
+    关闭请求();
+    event->accept();
+}
+
+void 主窗口::关闭请求()
+{
+    if (语音对象)
+        语音对象->stopSpeaking();
+}
+
+} // namespace app

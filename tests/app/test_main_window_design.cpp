@@ -1,0 +1,200 @@
+// The main window as it stands before its created event: every control with
+// its name, kind, caption, place, start state and accessible name.
+#include "app/main_window.h"
+#include "ui_main_window.h"
+
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QtTest>
+
+
+class MainWindowDesignTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { window = new app::主窗口; }
+    void cleanup() { delete window; }
+
+    void window_settings()
+    {
+        QCOMPARE(window->objectName(), QStringLiteral("主窗口"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("糯鸥语音朗读助手 1.0"));
+        QCOMPARE(window->pos(), QPoint(50, 50));
+        const auto sizes = window->windowIcon().availableSizes();
+        for (int size : {128, 64, 48, 32, 16})
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("accessibleName");
+
+        const auto row = [](const char *name, const char *kind, const QString &caption, QRect rect,
+                            bool enabled, QString accessible = {}) {
+            QTest::newRow(name) << QString::fromLatin1(kind) << caption << rect << enabled
+                                << (accessible.isEmpty() ? caption : accessible);
+        };
+        row("停止", "QPushButton", "停 止 阅 读", {164, 398, 141, 29}, false);
+        row("朗读", "QPushButton", "开 始 阅 读", {12, 397, 141, 29}, true);
+        row("分组框2", "QGroupBox", "", {72, 296, 296, 48}, true, "朗读控制");
+        row("按钮9", "QPushButton", "导出文本", {216, 232, 64, 25}, true);
+        row("按钮8", "QPushButton", "糯鸥网", {216, 272, 64, 25}, true);
+        row("按钮7", "QPushButton", "还原内容", {216, 192, 64, 25}, true);
+        row("按钮6", "QPushButton", "清空内容", {216, 152, 64, 25}, true);
+        row("按钮5", "QPushButton", "意见反馈", {464, 96, 64, 25}, true);
+        row("按钮3", "QPushButton", "小说搜索", {464, 56, 64, 25}, true);
+        row("分组框1", "QGroupBox", "附加功能", {368, 72, 80, 128}, true);
+        row("按钮2", "QPushButton", "附加功能\n→→→→", {464, 2, 64, 30}, true, "附加功能");
+        row("速度", "QSlider", "", {74, 319, 359, 25}, true, "朗读速度");
+        row("标签3", "QLabel", "朗读速度：", {17, 322, 59, 19}, true);
+        row("导出", "QPushButton", "导出声音文件", {280, 342, 111, 29}, true);
+        row("按钮4", "QPushButton", "设  置", {392, 377, 92, 29}, true);
+        row("按钮1", "QPushButton", "导 入 TXT 文 本", {11, 363, 142, 29}, true);
+        row("标签2", "QLabel", "请选择声音源：", {165, 370, 94, 16}, true);
+        row("助手", "QComboBox", "", {261, 368, 266, 20}, true, "声音源");
+        row("标签1", "QLabel", "请输入需要阅读的文字", {145, 5, 253, 24}, true);
+        row("文本", "QPlainTextEdit", "", {-4, 34, 534, 326}, true, "朗读文本");
+    }
+
+    void controls()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, caption);
+        QFETCH(QRect, geometry);
+        QFETCH(bool, enabled);
+        QFETCH(QString, accessibleName);
+
+        auto *control = window->findChild<QWidget *>(QString::fromUtf8(QTest::currentDataTag()));
+        QVERIFY(control);
+        QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+        QCOMPARE(control->parentWidget(), window);
+        QCOMPARE(control->geometry(), geometry);
+        QCOMPARE(control->isEnabled(), enabled);
+        QVERIFY(!control->isHidden());
+        QCOMPARE(control->accessibleName(), accessibleName);
+        if (auto *button = qobject_cast<QPushButton *>(control))
+            QCOMPARE(button->text(), caption);
+        if (auto *label = qobject_cast<QLabel *>(control))
+            QCOMPARE(label->text(), caption);
+        if (auto *group = qobject_cast<QGroupBox *>(control))
+            QCOMPARE(group->title(), caption);
+    }
+
+    void exactly_these_controls()
+    {
+        int count = 0;
+        for (auto *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            count += child->isWindow() ? 0 : 1;
+        QCOMPARE(count, 20); // the six components are not widgets
+    }
+
+    void start_states()
+    {
+        auto &ui = window->控件();
+        QCOMPARE(ui.速度->minimum(), 1);
+        QCOMPARE(ui.速度->maximum(), 50);
+        QCOMPARE(ui.速度->value(), 25);
+        QCOMPARE(ui.速度->orientation(), Qt::Horizontal);
+        QCOMPARE(ui.助手->count(), 0);
+        QCOMPARE(ui.助手->currentIndex(), -1);
+        QVERIFY(ui.文本->toPlainText().isEmpty());
+        QCOMPARE(ui.文本->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(ui.文本->maximumBlockCount(), 0);
+        for (QTimer *timer : {&window->时钟1, &window->时钟2}) {
+            QVERIFY(!timer->isActive());
+            QCOMPARE(timer->interval(), 0);
+        }
+        QCOMPARE(window->时钟1.objectName(), QStringLiteral("时钟1"));
+        QCOMPARE(window->时钟2.objectName(), QStringLiteral("时钟2"));
+    }
+
+    void fonts_and_colours()
+    {
+        auto &ui = window->控件();
+        QCOMPARE(ui.文本->font().pixelSize(), 13);
+        QCOMPARE(ui.标签1->font().pixelSize(), 14);
+        for (QWidget *w : std::initializer_list<QWidget *>{ui.文本, ui.标签1}) {
+            QCOMPARE(w->font().family(), QStringLiteral("微软雅黑"));
+            QCOMPARE(w->font().weight(), QFont::Normal);
+        }
+        QCOMPARE(ui.标签1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(ui.标签2->palette().color(QPalette::WindowText), QColor(90, 90, 90));
+        QCOMPARE(ui.标签3->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+        QCOMPARE(ui.分组框1->palette().color(QPalette::WindowText), QColor(0, 136, 255));
+        QCOMPARE(ui.文本->palette().color(QPalette::Text), QColor(0, 0, 0));
+        QCOMPARE(ui.文本->palette().color(QPalette::Base), QColor(255, 255, 255));
+    }
+
+    void tab_order_covers_the_tab_controls()
+    {
+        auto &ui = window->控件();
+        const QList<QWidget *> tabbed{ui.文本, ui.助手, ui.速度, ui.朗读, ui.停止, ui.按钮1, ui.导出,
+                                      ui.按钮4, ui.按钮2, ui.按钮3, ui.按钮5, ui.按钮7, ui.按钮6,
+                                      ui.按钮9, ui.按钮8};
+        QList<QWidget *> chain;
+        QWidget *w = tabbed.first();
+        do {
+            if (tabbed.contains(w))
+                chain << w;
+            w = w->nextInFocusChain();
+        } while (w != tabbed.first());
+        QCOMPARE(chain, tabbed);
+        for (QWidget *w : std::as_const(tabbed))
+            QVERIFY2(w->focusPolicy() & Qt::TabFocus, qPrintable(w->objectName()));
+        for (QWidget *w : std::initializer_list<QWidget *>{ui.标签1, ui.标签2, ui.标签3, ui.分组框1, ui.分组框2})
+            QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+    }
+
+    void file_dialogs_data()
+    {
+        QTest::addColumn<bool>("saves");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("extensions");
+        const QString texts = QStringLiteral(
+            "Ar-vex朗读文本-TXT|*.txt|Ar-vex记录文本-log|*.log|Ar-vex字典文本-dic|*.dic|"
+            "Ar-vex批量处理-bat|*.bat|Ar-vex配置文本-ini|*.ini|Ar-vex安装信息-inf|*.inf|"
+            "Ar-vex层叠样式表-css|*.css");
+        const QString textExtensions = QStringLiteral(".txt|.log|.dic|.bat|.ini|.inf|.css");
+        QTest::newRow("导入文本") << false
+                                  << QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置：") << texts << textExtensions;
+        QTest::newRow("导出文本") << true
+                                  << QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置：") << texts << textExtensions;
+        QTest::newRow("声音") << true << QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录：")
+                              << QStringLiteral("Ar-vex朗读声音文件|*.wav") << QStringLiteral(".wav");
+    }
+
+    void file_dialogs()
+    {
+        // Rows are made before the window of each row exists, so they name the dialog.
+        const QString name = QString::fromUtf8(QTest::currentDataTag());
+        const runtime::FileDialog *dialog = name == u"导入文本" ? &window->导入文本
+                                            : name == u"导出文本" ? &window->导出文本
+                                                                  : &window->声音;
+        QFETCH(bool, saves);
+        QFETCH(QString, title);
+        QFETCH(QString, filter);
+        QFETCH(QString, extensions);
+        QCOMPARE(dialog->spec().mode == runtime::FileDialogSpec::Mode::Save, saves);
+        QCOMPARE(dialog->spec().title, title);
+        QCOMPARE(dialog->spec().filter, filter);
+        QCOMPARE(dialog->spec().defaultExtensions, extensions);
+        QVERIFY(dialog->fileName().isEmpty());
+    }
+
+private:
+    app::主窗口 *window = nullptr;
+};
+
+
+QTEST_MAIN(MainWindowDesignTest)
+#include "test_main_window_design.moc"

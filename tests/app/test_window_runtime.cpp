@@ -1,0 +1,167 @@
+// The window runtime's dialogs and waits: filters, completed file names, the
+// seam that answers in place of a person, and the real message boxes.
+#include "app/runtime/file_dialog.h"
+#include "app/runtime/program_dir.h"
+#include "app/runtime/prompts.h"
+#include "app/runtime/window_ops.h"
+#include "support/scripted_prompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+using runtime::FileDialogSpec;
+
+class WindowRuntimeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void name_filters_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("one pair") << "Ar-vex朗读声音文件|*.wav" << QStringList{"Ar-vex朗读声音文件 (*.wav)"};
+        QTest::newRow("two pairs") << "文本-TXT|*.txt|记录-log|*.log"
+                                   << QStringList{"文本-TXT (*.txt)", "记录-log (*.log)"};
+        QTest::newRow("several patterns") << "图片|*.png;*.jpg" << QStringList{"图片 (*.png *.jpg)"};
+        QTest::newRow("description without pattern") << "文本|*.txt|孤立" << QStringList{"文本 (*.txt)"};
+        QTest::newRow("empty") << "" << QStringList{};
+    }
+    void name_filters()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, expected);
+        QCOMPARE(runtime::toNameFilters(filter), expected);
+    }
+
+    void completed_file_names_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bare name, first filter") << "/tmp/书" << 0 << "/tmp/书.txt";
+        QTest::newRow("bare name, third filter") << "/tmp/书" << 2 << "/tmp/书.dic";
+        QTest::newRow("own extension kept") << "/tmp/书.md" << 0 << "/tmp/书.md";
+        QTest::newRow("dot in a folder only") << "/tmp/a.b/书" << 1 << "/tmp/a.b/书.log";
+        QTest::newRow("filter without extension") << "/tmp/书" << 9 << "/tmp/书";
+        QTest::newRow("no filter selected") << "/tmp/书" << -1 << "/tmp/书";
+    }
+    void completed_file_names()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, filterIndex);
+        QFETCH(QString, expected);
+        QCOMPARE(runtime::completeFileName(typed, u".txt|.log|.dic", filterIndex), expected);
+    }
+
+    void file_dialog_through_the_seam()
+    {
+        ScriptedPrompts answers;
+        runtime::FileDialog dialog({FileDialogSpec::Mode::Save, "保存到：", "声音|*.wav|文本|*.txt", ".wav|.txt"});
+        answers.fileAnswers = {runtime::FileChoice{"/tmp/朗读", 1}, std::nullopt};
+
+        QVERIFY(dialog.show(nullptr));
+        QCOMPARE(dialog.fileName(), QStringLiteral("/tmp/朗读.txt"));
+        QCOMPARE(answers.dialogs.back().title, QStringLiteral("保存到："));
+        QCOMPARE(answers.dialogFilters.back(), (QStringList{"声音 (*.wav)", "文本 (*.txt)"}));
+
+        QVERIFY(!dialog.show(nullptr)); // cancelled: the last choice stays
+        QCOMPARE(dialog.fileName(), QStringLiteral("/tmp/朗读.txt"));
+    }
+
+    void message_box_caption_defaults_to_the_program_title()
+    {
+        ScriptedPrompts answers;
+        answers.messageAnswers = {runtime::kAnswerYes};
+        QCOMPARE(runtime::messageBox(nullptr, "问题", runtime::kQuestionYesNo), runtime::kAnswerYes);
+        runtime::messageBox(nullptr, "提示", runtime::kPlainOk, "HBq");
+        QCOMPARE(answers.messages[0].caption, QStringLiteral("糯鸥语音朗读助手 1.0"));
+        QCOMPARE(answers.messages[0].flags, 0x24);
+        QCOMPARE(answers.messages[1].caption, QStringLiteral("HBq"));
+    }
+
+    void real_message_boxes_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QMessageBox::StandardButton>("press");
+        QTest::addColumn<QMessageBox::StandardButtons>("buttons");
+        QTest::addColumn<QMessageBox::Icon>("icon");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("0: OK") << 0 << QMessageBox::Ok << QMessageBox::StandardButtons(QMessageBox::Ok)
+                               << QMessageBox::NoIcon << runtime::kAnswerOk;
+        QTest::newRow("0x30: warning") << 0x30 << QMessageBox::Ok << QMessageBox::StandardButtons(QMessageBox::Ok)
+                                       << QMessageBox::Warning << runtime::kAnswerOk;
+        QTest::newRow("0x24: Yes") << 0x24 << QMessageBox::Yes << (QMessageBox::Yes | QMessageBox::No)
+                                   << QMessageBox::Question << runtime::kAnswerYes;
+        QTest::newRow("0x24: No") << 0x24 << QMessageBox::No << (QMessageBox::Yes | QMessageBox::No)
+                                  << QMessageBox::Question << runtime::kAnswerNo;
+    }
+    void real_message_boxes()
+    {
+        QFETCH(int, flags);
+        QFETCH(QMessageBox::StandardButton, press);
+        QFETCH(QMessageBox::StandardButtons, buttons);
+        QFETCH(QMessageBox::Icon, icon);
+        QFETCH(int, answer);
+
+        QString seenTitle, seenText;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seenTitle = box->windowTitle();
+            seenText = box->text();
+            QCOMPARE(box->standardButtons(), buttons);
+            QCOMPARE(box->icon(), icon);
+            box->button(press)->click();
+        });
+        QCOMPARE(runtime::messageBox(nullptr, "请输入需要朗读的内容！", flags), answer);
+        QCOMPARE(seenTitle, QStringLiteral("糯鸥语音朗读助手 1.0"));
+        QCOMPARE(seenText, QStringLiteral("请输入需要朗读的内容！"));
+    }
+
+    void wait_keeps_dispatching()
+    {
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(5);
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start();
+        QElapsedTimer clock;
+        clock.start();
+        runtime::waitDispatching(120);
+        QVERIFY(clock.elapsed() >= 115);
+        QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+    }
+
+    void opacity_levels_are_held_in_range_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<double>("opacity");
+        QTest::newRow("transparent") << 0 << 0.0;
+        QTest::newRow("opaque") << 255 << 1.0;
+        QTest::newRow("count past the top") << 256 << 1.0;
+        QTest::newRow("count below zero") << -1 << 0.0;
+        QTest::newRow("half") << 128 << 128 / 255.0;
+    }
+    void opacity_levels_are_held_in_range()
+    {
+        QFETCH(int, level);
+        QFETCH(double, opacity);
+        QWidget window;
+        runtime::setOpacity(&window, level);
+        QVERIFY(qAbs(window.windowOpacity() - opacity) < 0.01);
+    }
+
+    void program_files_sit_beside_the_executable()
+    {
+        const QString dir = runtime::programDirectory();
+        QCOMPARE(dir, QCoreApplication::applicationDirPath());
+        QVERIFY(!dir.endsWith(u'/'));
+        QCOMPARE(runtime::programFile(u"\\encounter\\hbq.ini"), dir + "/encounter/hbq.ini");
+        QCOMPARE(runtime::programFile(u"\\Ar-vex.ini"), dir + "/Ar-vex.ini");
+    }
+};
+
+QTEST_MAIN(WindowRuntimeTest)
+#include "test_window_runtime.moc"

@@ -1,0 +1,102 @@
+#include "x11_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace x11 {
+namespace {
+
+struct DisplayCloser {
+    void operator()(Display *d) const { XCloseDisplay(d); }
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+std::string titleOf(Display *display, Window window)
+{
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data) == Success && data) {
+        title.assign(reinterpret_cast<char *>(data), count);
+        XFree(data);
+    }
+    return title;
+}
+
+bool isViewable(Display *display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+std::vector<Window> topLevels(Display *display)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> windows;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        windows.assign(children, children + count);
+        XFree(children);
+    }
+    return windows;
+}
+
+} // namespace
+
+std::optional<WindowId> waitForWindow(const std::string &title, std::chrono::milliseconds timeout)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        for (Window window : topLevels(display.get()))
+            if (titleOf(display.get(), window) == title && isViewable(display.get(), window))
+                return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+bool requestClose(WindowId window)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display.get(), window, False, NoEventMask, &event) != 0;
+    XSync(display.get(), False);
+    return sent;
+}
+
+std::string listTitles()
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return "(no display)";
+    std::string titles;
+    for (Window window : topLevels(display.get())) {
+        const std::string title = titleOf(display.get(), window);
+        if (!title.empty())
+            titles += "\"" + title + "\"" + (isViewable(display.get(), window) ? "" : " (unmapped)") + "\n";
+    }
+    return titles;
+}
+
+} // namespace x11

@@ -1,0 +1,23 @@
+#pragma once
+
+// Finding and closing top-level windows on an X display, as a person's
+// desktop would: by title, and with the close request of the window manager.
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace x11 {
+
+using WindowId = unsigned long;
+
+// Waits until a top-level window with exactly this title (UTF-8) is mapped.
+std::optional<WindowId> waitForWindow(const std::string &title, std::chrono::milliseconds timeout);
+
+// Sends WM_DELETE_WINDOW, the request a window manager sends for the close box.
+bool requestClose(WindowId window);
+
+// Every top-level window title that is mapped now (for messages on failure).
+std::string listTitles();
+
+} // namespace x11
