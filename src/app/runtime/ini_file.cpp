@@ -31,6 +31,8 @@ QByteArrayView trimmed(QByteArrayView s) noexcept
 
 qsizetype find(QByteArrayView content, qsizetype from, qsizetype to, char c) noexcept
 {
+    if (from >= to) // an empty view may have no data pointer at all
+        return -1;
     const void *hit = std::memchr(content.data() + from, c, size_t(to - from));
     return hit ? static_cast<const char *>(hit) - content.data() : -1;
 }
@@ -200,16 +202,18 @@ Lookup lookup(QByteArrayView content, QByteArrayView section, QByteArrayView key
 // ---------------------------------------------------------------------------
 // Changing an item
 
-bool canWrite(QByteArrayView section, QByteArrayView key, QByteArrayView value) noexcept
+bool hasLineBreak(QByteArrayView s) noexcept
 {
-    const auto hasBreak = [](QByteArrayView s) {
-        return s.contains('\n') || s.contains('\r');
-    };
+    return s.contains('\n') || s.contains('\r');
+}
+
+bool canWriteNames(QByteArrayView section, QByteArrayView key) noexcept
+{
     section = trimmed(section);
     key = trimmed(key);
     if (section.isEmpty() || key.isEmpty())
         return false;
-    if (hasBreak(section) || hasBreak(key) || hasBreak(value))
+    if (hasLineBreak(section) || hasLineBreak(key))
         return false;
     if (section.contains(']'))
         return false;
@@ -277,24 +281,124 @@ Splice plan(QByteArrayView content, QByteArrayView section, QByteArrayView key)
 // ---------------------------------------------------------------------------
 // Files
 
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult readWholeFile(const QString &path, QByteArray &out)
+// A file's content for the time it is needed. Large files are mapped rather
+// than read: copying tens of megabytes into a fresh buffer costs more than
+// the whole lookup. Our own writes replace files by renaming, never by
+// truncating them in place, so a mapping stays valid while we use it.
+class FileContent
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Tell "not there" apart from "there but unreadable": only the first
-        // may be created from scratch.
-        return QFileInfo::exists(path) || QFileInfo(path).isSymLink() ? ReadResult::Failed
-                                                                       : ReadResult::Missing;
+public:
+    enum Status { Ok, Missing, Failed };
+
+    explicit FileContent(const QString &path) : m_file(path) { m_status = load(); }
+    ~FileContent()
+    {
+        if (m_map)
+            m_file.unmap(m_map);
     }
-    out = file.readAll();
-    return file.error() == QFileDevice::NoError ? ReadResult::Ok : ReadResult::Failed;
-}
+    FileContent(const FileContent &) = delete;
+    FileContent &operator=(const FileContent &) = delete;
 
-bool writeAll(QSaveFile &file, QByteArrayView bytes)
+    Status status() const noexcept { return m_status; }
+    QByteArrayView bytes() const noexcept { return m_bytes; }
+
+private:
+    static constexpr qint64 mapFrom = 256 * 1024;
+
+    Status load()
+    {
+        if (!m_file.open(QIODevice::ReadOnly)) {
+            // Tell "not there" apart from "there but unreadable": only the
+            // first may be created from scratch.
+            const QFileInfo info(m_file.fileName());
+            return info.exists() || info.isSymLink() ? Failed : Missing;
+        }
+        const qint64 size = m_file.size();
+        if (size >= mapFrom) {
+            m_map = m_file.map(0, size);
+            if (m_map) {
+                m_bytes = QByteArrayView(reinterpret_cast<const char *>(m_map), size);
+                return Ok;
+            }
+        }
+        // Small files, and files that cannot be mapped.
+        m_buffer = m_file.readAll();
+        m_bytes = m_buffer;
+        return m_file.error() == QFileDevice::NoError ? Ok : Failed;
+    }
+
+    QFile m_file;
+    uchar *m_map = nullptr;
+    QByteArray m_buffer;
+    QByteArrayView m_bytes;
+    Status m_status = Failed;
+};
+
+// Writes to the temporary file, remembering whether everything got there.
+class Output
 {
-    return bytes.isEmpty() || file.write(bytes.data(), bytes.size()) == bytes.size();
+public:
+    explicit Output(QSaveFile &file) : m_file(file) {}
+
+    // Writes value bytes: refuses a line break, which would end the item's
+    // line early and turn the rest of the value into lines of its own.
+    bool value(QByteArrayView bytes)
+    {
+        if (hasLineBreak(bytes)) {
+            m_ok = false;
+            return false;
+        }
+        return raw(bytes);
+    }
+
+    bool raw(QByteArrayView bytes)
+    {
+        if (m_ok && !bytes.isEmpty())
+            m_ok = m_file.write(bytes.data(), bytes.size()) == bytes.size();
+        return m_ok;
+    }
+
+    bool ok() const noexcept { return m_ok; }
+
+private:
+    QSaveFile &m_file;
+    bool m_ok = true;
+};
+
+// Replaces `file` by its content with the item set. `writeValue(Output &)`
+// writes the value piece by piece, so that a long text is converted to bytes
+// as it goes out rather than into one large buffer first.
+//
+// QSaveFile writes a temporary file in the same folder, syncs it to disk and
+// renames it over the old file; it never falls back to writing in place. Any
+// failure before the rename leaves the old file as it was.
+template <typename WriteValue>
+bool writeItem(const QString &file, QByteArrayView section, QByteArrayView key,
+               WriteValue writeValue)
+{
+    if (!canWriteNames(section, key))
+        return false;
+    const FileContent old(file);
+    if (old.status() == FileContent::Failed)
+        return false;
+    const QByteArrayView content = old.bytes();
+    const Splice s = plan(content, section, key);
+
+    QSaveFile target(file);
+    // Unbuffered: the pieces are large, and a buffer would only copy them.
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    Output out(target);
+    out.raw(content.first(s.cut));
+    out.raw(s.lead);
+    writeValue(out);
+    out.raw(s.trail);
+    out.raw(content.sliced(s.resume));
+    if (!out.ok()) {
+        target.cancelWriting();
+        return false;
+    }
+    return target.commit();
 }
 
 } // namespace
@@ -313,7 +417,7 @@ std::optional<QByteArrayView> findItem(QByteArrayView content, QByteArrayView se
 std::optional<QByteArray> withItem(QByteArrayView content, QByteArrayView section,
                                    QByteArrayView key, QByteArrayView value)
 {
-    if (!canWrite(section, key, value))
+    if (!canWriteNames(section, key) || hasLineBreak(value))
         return std::nullopt;
     const Splice s = plan(content, section, key);
     QByteArray out;
@@ -331,51 +435,44 @@ std::optional<QByteArray> withItem(QByteArrayView content, QByteArrayView sectio
 
 QByteArray readIniItemBytes(const QString &file, QByteArrayView section, QByteArrayView key)
 {
-    QByteArray content;
-    if (readWholeFile(file, content) != ReadResult::Ok)
+    const FileContent content(file);
+    if (content.status() != FileContent::Ok)
         return {};
-    const auto value = ini::findItem(content, section, key);
+    const auto value = ini::findItem(content.bytes(), section, key);
     return value ? value->toByteArray() : QByteArray();
 }
 
 bool writeIniItemBytes(const QString &file, QByteArrayView section, QByteArrayView key,
                        QByteArrayView value)
 {
-    if (!canWrite(section, key, value))
-        return false;
-    QByteArray content;
-    if (readWholeFile(file, content) == ReadResult::Failed)
-        return false;
-
-    const Splice s = plan(content, section, key);
-    const QByteArrayView old(content);
-
-    // QSaveFile writes a temporary file in the same folder, syncs it and
-    // renames it over the old one; it never falls back to writing in place.
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const bool written = writeAll(out, old.first(s.cut)) && writeAll(out, s.lead)
-                         && writeAll(out, value) && writeAll(out, s.trail)
-                         && writeAll(out, old.sliced(s.resume));
-    if (!written) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return writeItem(file, section, key, [value](Output &out) { out.value(value); });
 }
 
 QString readIniItem(const QString &file, QStringView section, QStringView key)
 {
-    QByteArray content;
-    if (readWholeFile(file, content) != ReadResult::Ok)
+    const FileContent content(file);
+    if (content.status() != FileContent::Ok)
         return {};
-    // Decoded straight from the file's buffer: no copy of a large value.
-    const auto value = ini::findItem(content, ansi::encode(section), ansi::encode(key));
+    // Decoded straight from the file's bytes: no copy of a large value.
+    const auto value = ini::findItem(content.bytes(), ansi::encode(section), ansi::encode(key));
     return value ? ansi::decode(*value) : QString();
 }
 
 bool writeIniItem(const QString &file, QStringView section, QStringView key, QStringView value)
 {
-    return writeIniItemBytes(file, ansi::encode(section), ansi::encode(key), ansi::encode(value));
+    return writeItem(file, ansi::encode(section), ansi::encode(key), [value](Output &out) {
+        // Converted a piece at a time: each piece is small enough to stay in
+        // the cache between the ASCII check and the conversion. GB18030 maps
+        // every character on its own, so pieces convert exactly as the whole
+        // would, as long as no piece splits a surrogate pair.
+        constexpr qsizetype piece = 64 * 1024;
+        for (qsizetype at = 0; at < value.size();) {
+            qsizetype n = qMin(piece, value.size() - at);
+            if (at + n < value.size() && value[at + n - 1].isHighSurrogate())
+                --n;
+            if (!out.value(ansi::encode(value.sliced(at, n))))
+                return;
+            at += n;
+        }
+    });
 }
