@@ -1,3 +1,6 @@
 # Build-time settings for the addresses the program shows. One default each.
 set(NUOOU_HOME_HOST "www.nuoou.com" CACHE STRING "Host name of the product's web site")
 set(NUOOU_CONTACT_EMAIL "feedback@nuoou.com" CACHE STRING "Contact e-mail address shown to the user")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/program_settings.h.in
+               ${CMAKE_BINARY_DIR}/generated/program_settings.h @ONLY)
+include_directories(${CMAKE_BINARY_DIR}/generated)

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QPushButton>
 
 // The icons are compiled into this static library; a linker drops them
 // unless something refers to them.
@@ -57,16 +58,49 @@ QIcon 程序图标()
     ui->标签1->setFont(设计字体(14));
     时钟1.setObjectName(QStringLiteral("时钟1"));
     时钟2.setObjectName(QStringLiteral("时钟2"));
+    setMouseTracking(true); // mouse movements refresh the status line
+    连接事件();
+}
+
+void 主窗口::连接事件()
+{
+    connect(ui->朗读, &QPushButton::clicked, this, &主窗口::朗读_被单击);
+    connect(ui->停止, &QPushButton::clicked, this, &主窗口::停止_被单击);
+    connect(ui->速度, &QSlider::valueChanged, this, &主窗口::速度_位置被改变);
+    connect(ui->文本, &QPlainTextEdit::textChanged, this, &主窗口::文本_内容被改变);
+    connect(ui->按钮6, &QPushButton::clicked, this, &主窗口::按钮6_被单击);
+    connect(ui->按钮7, &QPushButton::clicked, this, &主窗口::按钮7_被单击);
+}
+
+QString 主窗口::文本内容() const { return ui->文本->toPlainText(); }
+
+void 主窗口::设置文本内容(const QString &content)
+{
+    QString lines = content;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(u'\r', u'\n');
+    ui->文本->setPlainText(lines);
 }
 
 主窗口::~主窗口() = default;
 
-void 主窗口::created() {}
+// Runs once, after all controls exist and before the window is first shown.
+void 主窗口::created()
+{
+    填充声音列表();
+    恢复朗读速度();
+}
 
 void 主窗口::closeEvent(QCloseEvent *event)
 {
     关闭请求();
     event->accept();
+}
+
+void 主窗口::mouseMoveEvent(QMouseEvent *event)
+{
+    主窗口_鼠标位置被移动();
+    QWidget::mouseMoveEvent(event);
 }
 
 void 主窗口::关闭请求()

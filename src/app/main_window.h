@@ -32,11 +32,33 @@ public:
     QTimer 时钟1;
     QTimer 时钟2;
 
+    // The edit box's content as the handlers see it. Writes made by the
+    // program raise content-changed like a person's typing does; line breaks
+    // of any platform become the box's own.
+    QString 文本内容() const;
+    void 设置文本内容(const QString &content);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    void 连接事件();
     void 关闭请求();
+
+    // Reading aloud (main_window_reading.cpp).
+    void 填充声音列表();
+    void 恢复朗读速度();
+    void 朗读_被单击();
+    void 停止_被单击();
+    void 速度_位置被改变(int position);
+    void 文本_内容被改变();
+    void 主窗口_鼠标位置被移动();
+    bool 处于朗读状态() const;
+
+    // The saved text (main_window_saved_text.cpp).
+    void 按钮6_被单击();
+    void 按钮7_被单击();
 
     std::unique_ptr<Ui::主窗口设计> ui;
 };

@@ -88,7 +88,7 @@ private slots:
         runtime::runMessageLoop(*window);
 
         QVERIFY(!window); // destroyed, which is what ended the loop
-        QCOMPARE(calls.front().operation, QStringLiteral("stopSpeaking"));
+        QCOMPARE(calls.back().operation, QStringLiteral("stopSpeaking"));
     }
 
     void the_whole_run_ends_with_zero_and_everything_released()

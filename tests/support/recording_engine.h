@@ -43,6 +43,11 @@ public:
     {
         return record(QStringLiteral("speakToFile"), {QString::number(flags), text, path});
     }
+    std::unique_ptr<speech::RenderJob> startRender(int flags, const QString &text, const QString &path) override
+    {
+        record(QStringLiteral("startRender"), {QString::number(flags), text, path});
+        return nullptr;
+    }
     void setRate(int rate) override { record(QStringLiteral("setRate"), {QString::number(rate)}); }
     QString errorString() const override { return {}; }
 

@@ -1,0 +1,110 @@
+// Reading aloud: the voice list, start and stop, the speed slider and the
+// status line that follows them.
+#include "app/globals.h"
+#include "app/main_window.h"
+#include "app/runtime/prompts.h"
+#include "settings/settings_file.h"
+#include "speech/reading/speed.h"
+#include "speech/reading/status_rules.h"
+#include "text/saved_text.h"
+#include "ui_main_window.h"
+
+#include <QSignalBlocker>
+
+namespace app {
+namespace {
+
+const QString 欢迎语 = QStringLiteral("欢迎使用糯鸥语音朗读助手！程序即将开始朗读，请稍候。。");
+const QString 结束语 = QStringLiteral("。程序朗读完毕！谢谢您的使用！");
+
+// The status rules read the controls themselves, afresh at each test.
+class 主窗口状态 final : public reading::状态来源 {
+public:
+    explicit 主窗口状态(Ui::主窗口设计 &ui) : ui(ui) {}
+    QString 标题() const override { return ui.标签1->text(); }
+    void 设置标题(const QString &caption) override { ui.标签1->setText(caption); }
+    bool 朗读可用() const override { return ui.朗读->isEnabled(); }
+    bool 停止可用() const override { return ui.停止->isEnabled(); }
+    // Asked on every mouse movement over a box that may hold a whole book:
+    // the document answers without handing out a copy of its text.
+    bool 文本为空() const override { return ui.文本->document()->isEmpty(); }
+    int 速度位置() const override { return ui.速度->value(); }
+
+private:
+    Ui::主窗口设计 &ui;
+};
+
+} // namespace
+
+void 主窗口::填充声音列表()
+{
+    语音对象->prepare();
+    ui->助手->addItems(语音对象->listVoices());
+    ui->助手->setCurrentIndex(ui->助手->count() > 0 ? 0 : -1);
+}
+
+// The slider takes the stored position without raising its change event, so
+// a start alone writes nothing. Nothing stored keeps the normal speed; the
+// engine gets the rate of the position shown, so both agree from the start.
+void 主窗口::恢复朗读速度()
+{
+    const QString stored = settings::读设置(settings::速度项);
+    if (!stored.isEmpty()) {
+        const QSignalBlocker quiet(ui->速度);
+        ui->速度->setValue(settings::读数值设置(settings::速度项));
+    }
+    语音对象->setRate(reading::朗读速率(ui->速度->value()));
+}
+
+bool 主窗口::处于朗读状态() const { return !ui->朗读->isEnabled() && ui->停止->isEnabled(); }
+
+void 主窗口::朗读_被单击()
+{
+    if (文本内容().isEmpty()) {
+        // An empty box is never stored: it would overwrite the one saved text.
+        设置文本内容({});
+        runtime::messageBox(this, QStringLiteral("请输入需要朗读的内容！"), runtime::kPlainOk,
+                            QStringLiteral("HBq"));
+        return;
+    }
+    if (ui->助手->currentIndex() < 0) {
+        runtime::messageBox(this, QStringLiteral("请选择朗读助手"));
+        return;
+    }
+    语音对象->selectVoice(ui->助手->itemText(ui->助手->currentIndex()));
+    const QString content = 文本内容();
+    语音对象->speak(0, 欢迎语 + content + 结束语);
+    ui->标签1->setText(QString::fromUtf16(reading::k正在朗读));
+    ui->停止->setEnabled(true);
+    ui->朗读->setEnabled(false);
+    text::保存备份文本(content);
+}
+
+void 主窗口::停止_被单击()
+{
+    语音对象->stopSpeaking();
+    ui->标签1->setText(QString::fromUtf16(reading::k朗读已终止));
+    ui->朗读->setEnabled(true);
+    ui->停止->setEnabled(false);
+}
+
+void 主窗口::速度_位置被改变(int position)
+{
+    settings::写设置(settings::速度项, position);
+    语音对象->setRate(reading::朗读速率(position));
+    ui->标签1->setText(reading::速度标题(position));
+}
+
+void 主窗口::文本_内容被改变()
+{
+    主窗口状态 controls(*ui);
+    reading::刷新状态行(controls, reading::刷新事件::文本改变);
+}
+
+void 主窗口::主窗口_鼠标位置被移动()
+{
+    主窗口状态 controls(*ui);
+    reading::刷新状态行(controls, reading::刷新事件::鼠标移动);
+}
+
+} // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace settings {
+
+// The settings file "Ar-vex.ini" beside the program. Nothing keeps it open
+// or caches it: every access builds the path and reads or writes one item.
+QString 配置文件路径();
+
+struct 设置项 {
+    QStringView 节;
+    QStringView 键;
+};
+
+inline constexpr 设置项 皮肤项{u"Skin", u"hbq"};   // skin index, "0" … "32" or "-1"
+inline constexpr 设置项 音量项{u"Sound", u"size"}; // volume slider position, "1" … "101"
+inline constexpr 设置项 速度项{u"HBQ", u"HBQ"};    // speed slider position, "1" … "50"
+
+// A missing file, section or key and an empty value all read as empty.
+QString 读设置(const 设置项 &item);
+// True only when the file was replaced.
+bool 写设置(const 设置项 &item, QStringView value);
+bool 写设置(const 设置项 &item, int value);
+
+// Numbers read as the window runtime reads them: the empty text is 0.
+int 读数值设置(const 设置项 &item);
+
+// The stored skin index, compared character for character with "0" … "32":
+// "5" is skin 5, while "05", "5.0" or "33" name no skin.
+struct 皮肤序号 {
+    enum class 种类 { 未存, 有效, 无效 } 种类;
+    int 序号 = 0;
+};
+皮肤序号 解析皮肤序号(QStringView text);
+
+} // namespace settings

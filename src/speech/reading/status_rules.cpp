@@ -1,0 +1,64 @@
+#include "speech/reading/status_rules.h"
+
+#include "speech/reading/speed.h"
+
+#include <array>
+
+namespace reading {
+namespace {
+
+// The caption a rule starts from: a fixed text, or (null) the speed caption
+// for the slider's present position.
+struct 规则 {
+    const char16_t *标题;
+    bool 朗读可用;
+    bool 文本为空;
+    bool 停止可用;
+    const char16_t *新标题;
+};
+
+constexpr const char16_t *k速度状态 = nullptr;
+
+// Reading: 朗读 off, text, 停止 on. Idle and empty: 朗读 on, no text, 停止 off.
+// Idle with text: 朗读 on, text, 停止 off.
+constexpr std::array<规则, 12> k规则{{
+    {k速度状态, false, false, true, k正在朗读},
+    {k速度状态, true, true, false, k请输入文字},
+    {k速度状态, true, false, false, k可以朗读},
+    {k正常速度标题, false, false, true, k正在朗读},
+    {k正常速度标题, true, true, false, k请输入文字},
+    {k正常速度标题, true, false, false, k可以朗读},
+    {k请输入文字, false, false, true, k正在朗读},
+    {k请输入文字, true, true, false, k请输入文字},
+    {k请输入文字, true, false, false, k可以朗读},
+    {k朗读已终止, false, false, true, k正在朗读},
+    {k朗读已终止, true, true, false, k请输入文字},
+    {k朗读已终止, true, false, false, k可以朗读},
+}};
+
+bool 标题相符(const 规则 &rule, const 状态来源 &controls)
+{
+    const QString caption = controls.标题();
+    if (rule.标题 == k速度状态)
+        return caption == 速度状态文本(controls.速度位置());
+    return caption == QStringView(rule.标题);
+}
+
+// The conditions in their order, each stopping the test when it fails.
+bool 适用(const 规则 &rule, const 状态来源 &controls)
+{
+    return 标题相符(rule, controls) && controls.朗读可用() == rule.朗读可用
+           && controls.文本为空() == rule.文本为空 && controls.停止可用() == rule.停止可用;
+}
+
+} // namespace
+
+void 刷新状态行(状态来源 &controls, 刷新事件 event)
+{
+    const std::size_t count = event == 刷新事件::文本改变 ? 12 : 6;
+    for (std::size_t i = 0; i < count; ++i)
+        if (适用(k规则[i], controls))
+            controls.设置标题(QString::fromUtf16(k规则[i].新标题));
+}
+
+} // namespace reading

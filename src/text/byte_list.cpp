@@ -1,0 +1,107 @@
+#include "text/byte_list.h"
+
+#include "app/runtime/ansi_codec.h"
+
+#include <array>
+#include <cstring>
+
+namespace text {
+namespace {
+
+struct DecimalByte {
+    char digits[3];
+    quint8 length;
+};
+
+constexpr std::array<DecimalByte, 256> makeDecimalBytes()
+{
+    std::array<DecimalByte, 256> table{};
+    for (int value = 0; value < 256; ++value) {
+        auto &entry = table[value];
+        if (value >= 100)
+            entry = {{char('0' + value / 100), char('0' + value / 10 % 10), char('0' + value % 10)}, 3};
+        else if (value >= 10)
+            entry = {{char('0' + value / 10), char('0' + value % 10), 0}, 2};
+        else
+            entry = {{char('0' + value), 0, 0}, 1};
+    }
+    return table;
+}
+
+constexpr auto kDecimalBytes = makeDecimalBytes();
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A piece such as "97", "-56", "+3" or "3.9"; anything else is no number.
+// Only the integer part's value modulo 256 matters, so pieces of any length
+// are read without overflow.
+quint8 pieceToByte(QByteArrayView piece)
+{
+    qsizetype i = 0;
+    const bool negative = !piece.isEmpty() && piece[0] == '-';
+    if (!piece.isEmpty() && (piece[0] == '-' || piece[0] == '+'))
+        ++i;
+    const qsizetype digitsStart = i;
+    unsigned value = 0;
+    for (; i < piece.size() && isDigit(piece[i]); ++i)
+        value = (value * 10 + unsigned(piece[i] - '0')) & 0xFF;
+    const bool hasInteger = i > digitsStart;
+    if (i < piece.size() && piece[i] == '.') {
+        const qsizetype fractionStart = ++i;
+        while (i < piece.size() && isDigit(piece[i]))
+            ++i;
+        if (!hasInteger && i == fractionStart)
+            return 0;
+    } else if (!hasInteger) {
+        return 0;
+    }
+    if (i != piece.size())
+        return 0;
+    return quint8(negative ? (256 - value) & 0xFF : value);
+}
+
+} // namespace
+
+QByteArray 字节集到数字串(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    QByteArray list(bytes.size() * 4, Qt::Uninitialized);
+    char *out = list.data();
+    for (const char byte : bytes) {
+        const auto &decimal = kDecimalBytes[quint8(byte)];
+        std::memcpy(out, decimal.digits, 3);
+        out += decimal.length;
+        *out++ = ',';
+    }
+    list.truncate(out - list.constData() - 1); // no comma after the last number
+    return list;
+}
+
+QByteArray 数字串到字节集(QByteArrayView list)
+{
+    QByteArray bytes;
+    if (list.isEmpty())
+        return bytes;
+    bytes.reserve(list.size() / 2 + 1);
+    qsizetype start = 0;
+    while (true) {
+        qsizetype end = list.indexOf(',', start);
+        if (end < 0)
+            end = list.size();
+        const quint8 byte = pieceToByte(list.sliced(start, end - start));
+        if (byte == 0)
+            break;
+        bytes.append(char(byte));
+        if (end == list.size())
+            break;
+        start = end + 1;
+    }
+    return bytes;
+}
+
+QByteArray 文本到数字串(const QString &text) { return 字节集到数字串(ansi::encode(text)); }
+
+QString 数字串到文本(QByteArrayView list) { return ansi::decode(数字串到字节集(list)); }
+
+} // namespace text

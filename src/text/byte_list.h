@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace text {
+
+// The saved text is kept as its code-page bytes written out as decimal
+// numbers with commas between them: "ab" is "97,98". Only digits and commas,
+// so any text, whatever its characters, survives an INI file unchanged.
+QByteArray 字节集到数字串(QByteArrayView bytes);
+
+// Back from a byte list. Each piece is read as a decimal number, truncated
+// toward zero, and its low eight bits are the byte, so a hand-edited 300 is
+// 44, -56 is 200 and 3.9 is 3. A piece that is no number counts as 0, and a
+// zero byte ends the text, since texts hold none.
+QByteArray 数字串到字节集(QByteArrayView list);
+
+// The same with the text in the ANSI code page at either end.
+QByteArray 文本到数字串(const QString &text);
+QString 数字串到文本(QByteArrayView list);
+
+} // namespace text

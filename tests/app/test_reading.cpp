@@ -1,0 +1,286 @@
+// Reading aloud from the main window, with an engine that records every call:
+// the voice list, start and stop, the speed slider, the status line and the
+// saved-text slot behind 朗读, 按钮6 and 按钮7.
+#include "app/globals.h"
+#include "app/main_window.h"
+#include "app/runtime/ini_file.h"
+#include "app/runtime/program_dir.h"
+#include "settings/settings_file.h"
+#include "support/recording_engine.h"
+#include "support/scripted_prompts.h"
+#include "text/saved_text.h"
+#include "ui_main_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QtTest>
+
+using Calls = std::vector<RecordingEngine::Call>;
+
+namespace {
+const QString 欢迎语 = QStringLiteral("欢迎使用糯鸥语音朗读助手！程序即将开始朗读，请稍候。。");
+const QString 结束语 = QStringLiteral("。程序朗读完毕！谢谢您的使用！");
+const QStringList kVoices{QStringLiteral("普通话 男声"), QStringLiteral("普通话 女声"), QStringLiteral("粤语")};
+} // namespace
+
+class ReadingTest : public QObject {
+    Q_OBJECT
+
+    Calls calls;
+    std::unique_ptr<ScriptedPrompts> prompts;
+    app::主窗口 *window = nullptr;
+    QString encounter;
+
+    Ui::主窗口设计 &ui() { return window->控件(); }
+
+    // A main window after its created event, as start-up leaves it.
+    void open(QStringList voices = kVoices)
+    {
+        app::语音对象 = std::make_unique<RecordingEngine>(&calls, std::move(voices));
+        window = new app::主窗口;
+        window->created();
+    }
+
+    Calls callsNamed(const QString &operation) const
+    {
+        Calls found;
+        std::copy_if(calls.begin(), calls.end(), std::back_inserter(found),
+                     [&](const auto &call) { return call.operation == operation; });
+        return found;
+    }
+
+    QByteArray storedList() const { return readIniItemBytes(text::备份文件路径(), "LOVE", "hbq"); }
+
+    void type(const QString &content) { window->设置文本内容(content); }
+
+private slots:
+    void init()
+    {
+        calls.clear();
+        prompts = std::make_unique<ScriptedPrompts>();
+        encounter = runtime::programDirectory() + "/encounter";
+        QDir(encounter).removeRecursively();
+        QDir().mkpath(encounter);
+        QFile::remove(settings::配置文件路径());
+    }
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+        app::语音对象.reset();
+        prompts.reset();
+        QDir(encounter).removeRecursively();
+        QFile::remove(settings::配置文件路径());
+    }
+
+    void the_voice_list_is_filled_once_with_the_first_selected()
+    {
+        open();
+        QCOMPARE(calls[0].operation, QStringLiteral("prepare"));
+        QCOMPARE(calls[1].operation, QStringLiteral("listVoices"));
+        QCOMPARE(ui().助手->count(), 3);
+        QCOMPARE(ui().助手->itemText(2), QStringLiteral("粤语"));
+        QCOMPARE(ui().助手->currentIndex(), 0);
+    }
+
+    void without_voices_every_start_asks_for_one()
+    {
+        open({});
+        QCOMPARE(ui().助手->currentIndex(), -1);
+        type("abc");
+        ui().朗读->click();
+        QCOMPARE(prompts->messages.size(), 1u);
+        QCOMPARE(prompts->messages[0].text, QStringLiteral("请选择朗读助手"));
+        QCOMPARE(prompts->messages[0].flags, 0);
+        QCOMPARE(prompts->messages[0].caption, QStringLiteral("糯鸥语音朗读助手 1.0"));
+        QVERIFY(callsNamed("speak").empty());
+        QVERIFY(ui().朗读->isEnabled());
+        QVERIFY(!QFile::exists(text::备份文件路径())); // no backup either
+    }
+
+    void reading_speaks_the_framed_text_with_the_chosen_voice_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::newRow("abc") << "abc";
+        QTest::newRow("a blank is read too") << " ";
+        QTest::newRow("lines and GBK") << "第一行\n第二行";
+    }
+    void reading_speaks_the_framed_text_with_the_chosen_voice()
+    {
+        QFETCH(QString, content);
+        open();
+        ui().助手->setCurrentIndex(1);
+        type(content);
+        calls.clear();
+
+        ui().朗读->click();
+
+        const Calls expected{{"selectVoice", {kVoices[1]}}, {"speak", {"0", 欢迎语 + content + 结束语}}};
+        QCOMPARE(calls, expected);
+        QCOMPARE(ui().标签1->text(), QStringLiteral("正在朗读中……"));
+        QVERIFY(!ui().朗读->isEnabled());
+        QVERIFY(ui().停止->isEnabled());
+        QVERIFY(prompts->messages.empty());
+        QCOMPARE(text::读取备份文本(), content);
+    }
+
+    void an_empty_box_is_refused_and_keeps_the_saved_text()
+    {
+        open();
+        QVERIFY(text::保存备份文本("早先的文本"));
+        ui().朗读->click();
+
+        QCOMPARE(prompts->messages.size(), 1u);
+        QCOMPARE(prompts->messages[0].text, QStringLiteral("请输入需要朗读的内容！"));
+        QCOMPARE(prompts->messages[0].flags, 0);
+        QCOMPARE(prompts->messages[0].caption, QStringLiteral("HBq"));
+        QVERIFY(callsNamed("speak").empty());
+        QVERIFY(ui().朗读->isEnabled() && !ui().停止->isEnabled());
+        QCOMPARE(text::读取备份文本(), QStringLiteral("早先的文本"));
+    }
+
+    void stop_returns_to_idle()
+    {
+        open();
+        type("abc");
+        ui().朗读->click();
+        calls.clear();
+        ui().停止->click();
+        QCOMPARE(calls, (Calls{{"stopSpeaking", {}}}));
+        QCOMPARE(ui().标签1->text(), QStringLiteral("朗读已终止！"));
+        QVERIFY(ui().朗读->isEnabled() && !ui().停止->isEnabled());
+    }
+
+    void the_speed_is_restored_without_writing_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("rate");
+        QTest::newRow("no file") << QByteArray() << 25 << 0;
+        QTest::newRow("empty value") << QByteArray("[HBQ]\nHBQ=\n") << 25 << 0;
+        QTest::newRow("stored 40") << QByteArray("[HBQ]\nHBQ=40\n") << 40 << 5;
+        QTest::newRow("stored 1") << QByteArray("[HBQ]\nHBQ=1\n") << 1 << -12;
+        QTest::newRow("not a number") << QByteArray("[HBQ]\nHBQ=abc\n") << 1 << -12;
+        QTest::newRow("above the range") << QByteArray("[HBQ]\nHBQ=99\n") << 50 << 8;
+    }
+    void the_speed_is_restored_without_writing()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, position);
+        QFETCH(int, rate);
+        if (!file.isEmpty()) {
+            QFile settingsFile(settings::配置文件路径());
+            QVERIFY(settingsFile.open(QIODevice::WriteOnly));
+            settingsFile.write(file);
+        }
+        open();
+        QCOMPARE(ui().速度->value(), position);
+        QCOMPARE(callsNamed("setRate"), (Calls{{"setRate", {QString::number(rate)}}}));
+        QCOMPARE(ui().标签1->text(), QStringLiteral("请输入需要阅读的文字"));
+        if (file.isEmpty())
+            QVERIFY(!QFile::exists(settings::配置文件路径())); // a start alone creates nothing
+    }
+
+    void every_position_a_person_sets_is_stored_and_spoken_at()
+    {
+        open();
+        calls.clear();
+        ui().速度->setFocus();
+        QTest::keyClick(ui().速度, Qt::Key_Right); // 26
+        QTest::keyClick(ui().速度, Qt::Key_Right); // 27
+        QTest::keyClick(ui().速度, Qt::Key_Right); // 28
+        QCOMPARE(callsNamed("setRate"), (Calls{{"setRate", {"0"}}, {"setRate", {"0"}}, {"setRate", {"1"}}}));
+        QCOMPARE(settings::读设置(settings::速度项), QStringLiteral("28"));
+        QCOMPARE(ui().标签1->text(), QStringLiteral("朗读速度：3"));
+
+        ui().速度->triggerAction(QAbstractSlider::SliderToMinimum);
+        QCOMPARE(settings::读设置(settings::速度项), QStringLiteral("1"));
+        QCOMPARE(ui().标签1->text(), QStringLiteral("朗读速度：-24"));
+        QCOMPARE(calls.back(), (RecordingEngine::Call{"setRate", {"-12"}}));
+
+        ui().速度->setValue(25);
+        QCOMPARE(ui().标签1->text(), QStringLiteral("朗读速度：正常速度"));
+    }
+
+    void the_status_line_follows_edits_and_the_mouse()
+    {
+        open();
+        type("a");
+        QCOMPARE(ui().标签1->text(), QStringLiteral("点击 开始朗读 即可开始朗读内容"));
+        ui().朗读->click();
+        ui().速度->setValue(20);
+        QCOMPARE(ui().标签1->text(), QStringLiteral("朗读速度：-5"));
+
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(window, &move);
+        QCOMPARE(ui().标签1->text(), QStringLiteral("正在朗读中……"));
+
+        ui().停止->click();
+        QApplication::sendEvent(window, &move);
+        QCOMPARE(ui().标签1->text(), QStringLiteral("朗读已终止！"));
+        type("");
+        QCOMPARE(ui().标签1->text(), QStringLiteral("请输入需要阅读的文字"));
+    }
+
+    void clearing_stores_then_empties_and_restoring_brings_it_back()
+    {
+        open();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        type("第一行\n第二行 abc");
+        ui().按钮6->setFocus();
+        ui().按钮6->click();
+        QVERIFY(window->文本内容().isEmpty());
+        QVERIFY(ui().文本->hasFocus());
+        QCOMPARE(storedList().left(11), QByteArray("181,218,210"));
+
+        ui().按钮7->click();
+        QCOMPARE(window->文本内容(), QStringLiteral("第一行\n第二行 abc"));
+        ui().按钮7->click(); // the slot stays: restoring twice gives the same
+        QCOMPARE(window->文本内容(), QStringLiteral("第一行\n第二行 abc"));
+        QVERIFY(prompts->messages.empty());
+    }
+
+    void clearing_an_empty_box_keeps_the_saved_text()
+    {
+        open();
+        QVERIFY(text::保存备份文本("早先的文本"));
+        ui().按钮6->click();
+        QCOMPARE(text::读取备份文本(), QStringLiteral("早先的文本"));
+        QVERIFY(prompts->messages.empty());
+    }
+
+    void a_backup_that_cannot_be_written_keeps_the_text()
+    {
+        open();
+        QDir(encounter).removeRecursively(); // the folder belongs to the installation
+        type("要紧的文本");
+        ui().按钮6->click();
+        QCOMPARE(window->文本内容(), QStringLiteral("要紧的文本"));
+        QCOMPARE(prompts->messages.size(), 1u);
+        QCOMPARE(prompts->messages[0].text, QStringLiteral("备份失败，内容未清空！"));
+        QCOMPARE(prompts->messages[0].flags, 0x30);
+        QVERIFY(!QDir(encounter).exists()); // and the program did not make it
+    }
+
+    void restoring_nothing_empties_the_box()
+    {
+        open();
+        type("将被替换");
+        ui().按钮7->click();
+        QVERIFY(window->文本内容().isEmpty());
+    }
+
+    void windows_line_breaks_in_a_stored_text_become_the_box_s_own()
+    {
+        open();
+        QVERIFY(writeIniItemBytes(text::备份文件路径(), "LOVE", "hbq", "97,13,10,98"));
+        ui().按钮7->click();
+        QCOMPARE(window->文本内容(), QStringLiteral("a\nb"));
+    }
+};
+
+QTEST_MAIN(ReadingTest)
+#include "test_reading.moc"

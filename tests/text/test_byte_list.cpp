@@ -1,0 +1,84 @@
+// The saved text's byte list: the documented examples, values edited by hand,
+// and any text coming back byte for byte.
+#include "app/runtime/ansi_codec.h"
+#include "text/byte_list.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+class ByteListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void encodes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("list");
+        QTest::newRow("empty") << "" << QByteArray();
+        QTest::newRow("one byte, no comma") << "a" << QByteArray("97");
+        QTest::newRow("ab") << "ab" << QByteArray("97,98");
+        QTest::newRow("GBK") << "朗读" << QByteArray("192,202,182,193");
+        QTest::newRow("line break") << "a\r\nb" << QByteArray("97,13,10,98");
+        QTest::newRow("every digit count") << "\t2" << QByteArray("9,50");
+    }
+    void encodes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, list);
+        QCOMPARE(text::文本到数字串(text), list);
+        QCOMPARE(text::数字串到文本(list), text);
+    }
+
+    void high_bytes_are_never_negative()
+    {
+        QCOMPARE(text::字节集到数字串(QByteArray("\x80\xff\x01", 3)), QByteArray("128,255,1"));
+    }
+
+    void decodes_hand_edited_values_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("300 wraps to 44") << QByteArray("300") << QByteArray(",");
+        QTest::newRow("-56 is 200") << QByteArray("-56") << QByteArray("\xc8");
+        QTest::newRow("3.9 truncates to 3") << QByteArray("97,3.9") << QByteArray("a\x03");
+        QTest::newRow("-3.9 truncates to -3") << QByteArray("-3.9") << QByteArray("\xfd");
+        QTest::newRow("huge number keeps its low byte") << QByteArray("99999999999999999999") << QByteArray("\xff");
+        QTest::newRow("256 is zero and ends") << QByteArray("97,256,98") << QByteArray("a");
+        QTest::newRow("zero ends the text") << QByteArray("97,0,98") << QByteArray("a");
+        QTest::newRow("letters end the text") << QByteArray("97,x,98") << QByteArray("a");
+        QTest::newRow("empty piece ends the text") << QByteArray("97,,98") << QByteArray("a");
+        QTest::newRow("trailing comma") << QByteArray("97,98,") << QByteArray("ab");
+        QTest::newRow("blank inside a piece") << QByteArray("97, 98") << QByteArray("a");
+        QTest::newRow("a lone dot") << QByteArray("97,.") << QByteArray("a");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+    void decodes_hand_edited_values()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(text::数字串到字节集(list), bytes);
+    }
+
+    void random_texts_round_trip_byte_for_byte()
+    {
+        auto *random = QRandomGenerator::global();
+        for (int round = 0; round < 200; ++round) {
+            QByteArray bytes(int(random->bounded(1, 2000)), Qt::Uninitialized);
+            for (char &b : bytes)
+                b = char(random->bounded(1, 256)); // texts hold no zero byte
+            const QByteArray list = text::字节集到数字串(bytes);
+            QVERIFY(std::all_of(list.begin(), list.end(), [](char c) { return c == ',' || (c >= '0' && c <= '9'); }));
+            QCOMPARE(list.count(','), bytes.size() - 1);
+            QCOMPARE(text::数字串到字节集(list), bytes);
+        }
+    }
+
+    void texts_outside_gbk_round_trip()
+    {
+        const QString text = QStringLiteral("表情😀与㐀字\n第二行");
+        QCOMPARE(text::数字串到文本(text::文本到数字串(text)), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(ByteListTest)
+#include "test_byte_list.moc"
