@@ -1,28 +1,55 @@
-// The real program on a real (virtual) display, driven as a person would:
-// it starts, its main window appears, and closing the window ends it.
+// The real program on a real (virtual) display and sound server, driven as a
+// person would: with the mouse and keyboard through xdotool, heard through
+// the null sink's monitor, and judged by the files it leaves behind.
+#include "speech/monitor_recorder.h"
 #include "x11_window.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QtTest>
 
 namespace {
+
 const std::string kTitle = "糯鸥语音朗读助手 1.0";
-}
+
+// Centres of controls in the window's design.
+const QPoint k文本(150, 100);
+const QPoint k朗读(82, 411);
+const QPoint k停止(234, 412);
+
+QString programDir() { return QFileInfo(QStringLiteral(NUOOU_PROGRAM)).absolutePath(); }
+
+} // namespace
 
 class EndToEndTest : public QObject {
     Q_OBJECT
 
     QProcess program;
+    x11::WindowId window = 0;
+
+    static void xdotool(const QStringList &arguments)
+    {
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
+    }
+    void click(QPoint at)
+    {
+        xdotool({"mousemove", "--window", QString::number(window), QString::number(at.x()),
+                 QString::number(at.y()), "click", "1"});
+    }
 
 private slots:
     void initTestCase()
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("needs an X display (./test starts one)");
+            QSKIP("needs an X display and a sound server (./test starts both)");
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program runs on the display
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
+        // A first start: no settings, no saved text.
+        QFile::remove(programDir() + "/Ar-vex.ini");
+        QFile::remove(programDir() + "/encounter/hbq.ini");
     }
 
     void cleanupTestCase()
@@ -33,15 +60,47 @@ private slots:
         }
     }
 
-    void starts_shows_its_window_and_closes_with_exit_code_zero()
+    void starts_and_shows_its_window()
     {
         program.start(QStringLiteral(NUOOU_PROGRAM), {});
         QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+        const auto found = x11::waitForWindow(kTitle, std::chrono::seconds(20));
+        QVERIFY2(found, x11::listTitles().c_str());
+        window = *found;
+        QVERIFY2(!QFile::exists(programDir() + "/Ar-vex.ini"), "a start alone wrote the settings");
+    }
 
-        const auto window = x11::waitForWindow(kTitle, std::chrono::seconds(20));
-        QVERIFY2(window, x11::listTitles().c_str());
+    void reads_a_typed_text_aloud_and_stops()
+    {
+        QVERIFY(window);
+        MonitorRecorder monitor;
+        QString error;
+        QVERIFY2(monitor.start(&error), qPrintable(error));
 
-        QVERIFY(x11::requestClose(*window));
+        click(k文本);
+        xdotool({"type", "--delay", "30", "hello world"});
+        click(k朗读);
+        const auto sound = monitor.waitForSound(0, 10000);
+        QVERIFY2(sound, "nothing was heard after 开始阅读");
+
+        QVERIFY(monitor.waitForMore(MonitorRecorder::bytesFor(500), 5000));
+        const qsizetype stoppedAt = monitor.size();
+        click(k停止);
+        QVERIFY(monitor.waitForMore(MonitorRecorder::bytesFor(1200), 5000));
+        const qsizetype quietFrom = stoppedAt + MonitorRecorder::bytesFor(400);
+        QVERIFY2(monitor.peak(quietFrom, monitor.size()) < MonitorRecorder::kSoundPeak,
+                 "still sounding after 停止阅读");
+
+        QFile backup(programDir() + "/encounter/hbq.ini");
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QVERIFY2(backup.readAll().contains("hbq=104,101,108,108,111,32,119,111,114,108,100"),
+                 "the saved text is not the typed text");
+    }
+
+    void closes_with_exit_code_zero()
+    {
+        QVERIFY(window);
+        QVERIFY(x11::requestClose(window));
         QVERIFY2(program.waitForFinished(15000), "the program did not end after its window was closed");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
