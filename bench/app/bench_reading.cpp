@@ -1,0 +1,76 @@
+// Figures for a 10 MB book in the main window: storing and restoring the
+// saved text, and the status rules that run on every mouse movement.
+#include "app/main_window.h"
+#include "app/runtime/ansi_codec.h"
+#include "app/runtime/program_dir.h"
+#include "text/saved_text.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+
+#include <cstdio>
+
+namespace {
+
+// A book of 10 MB in the code page, Chinese with some Latin, line by line.
+QString tenMegabyteBook()
+{
+    const QString line = QStringLiteral("第一章 夜色渐深，他翻开那本旧书，轻声读了起来。Chapter one.\n");
+    const qsizetype lineBytes = ansi::encode(line).size();
+    return line.repeated(10'000'000 / lineBytes + 1);
+}
+
+template <typename F> double bestSeconds(int rounds, F &&work)
+{
+    double best = 1e9;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        best = std::min(best, clock.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+void report(const char *what, double value, const char *unit, double target)
+{
+    std::printf("%-44s %10.3f %-3s (target <= %g %s: %s)\n", what, value, unit, target, unit,
+                value <= target ? "met" : "NOT met");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const QString encounter = runtime::programDirectory() + "/encounter";
+    QDir().mkpath(encounter);
+
+    const QString book = tenMegabyteBook();
+    std::printf("book: %.1f MB in the code page\n", ansi::encode(book).size() / 1e6);
+
+    bool stored = false;
+    report("保存备份文本 (store)", bestSeconds(3, [&] { stored = text::保存备份文本(book); }), "s", 0.5);
+    QString restored;
+    report("读取备份文本 (load)", bestSeconds(3, [&] { restored = text::读取备份文本(); }), "s", 0.5);
+    if (!stored || restored != book) {
+        std::printf("the saved text did not come back whole\n");
+        return 1;
+    }
+
+    app::主窗口 window;
+    window.设置文本内容(book);
+    constexpr int kEvents = 20000;
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    const double seconds = bestSeconds(3, [&] {
+        for (int i = 0; i < kEvents; ++i)
+            QApplication::sendEvent(&window, &move);
+    });
+    report("mouse movement over a 10 MB box, per event", seconds / kEvents * 1e6, "us", 20);
+    QDir(encounter).removeRecursively();
+    return 0;
+}
