@@ -1,0 +1,162 @@
+// The real engine heard through the sandbox's null sink: the voice list,
+// speech that sounds and stops, a whole book handed over at once, and what
+// happens without a sound server.
+#include "monitor_recorder.h"
+#include "sink_inputs.h"
+#include "speech/speech_engine.h"
+#include "speech/system_volume.h"
+
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kSentence = QStringLiteral("今天天气很好，我们一起去公园散步，然后回家吃饭。");
+
+QString repeated(const QString &piece, qsizetype utf8Bytes)
+{
+    QString text;
+    const qsizetype per = piece.toUtf8().size();
+    text.reserve(piece.size() * (utf8Bytes / per + 1));
+    for (qsizetype n = 0; n < utf8Bytes; n += per)
+        text += piece;
+    return text;
+}
+
+// Puts a sound server address in the environment for as long as it lives.
+class ServerOverride {
+public:
+    explicit ServerOverride(const QByteArray &server)
+        : m_old(qgetenv("PULSE_SERVER"))
+    {
+        qputenv("PULSE_SERVER", server);
+    }
+    ~ServerOverride() { qputenv("PULSE_SERVER", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
+} // namespace
+
+class EngineSoundTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!sandboxSink().isEmpty(), "NUOOU_SINK is not set: run the tests under scripts/sandbox.sh (./test does)");
+        QVERIFY2(runTool(QStringLiteral("pactl"), {QStringLiteral("info")}, 5000),
+                 "the sandbox's sound server does not answer (pactl info)");
+    }
+
+    void init()
+    {
+        speech::SystemVolume().setLevels(speech::SystemVolume::kFullLevel, speech::SystemVolume::kFullLevel);
+        m_engine = speech::createSpeechEngine();
+        QVERIFY2(m_engine->prepare(), qPrintable(m_engine->errorString()));
+        QString error;
+        m_recorder = std::make_unique<MonitorRecorder>();
+        QVERIFY2(m_recorder->start(&error), qPrintable(error));
+    }
+    void cleanup()
+    {
+        m_engine.reset();
+        m_recorder.reset();
+    }
+
+    void voicesStartWithMandarin()
+    {
+        const QStringList voices = m_engine->listVoices();
+        QVERIFY(!voices.isEmpty());
+        QVERIFY2(voices.first().startsWith(QStringLiteral("普通话")), qPrintable(voices.first()));
+        QCOMPARE(QSet<QString>(voices.begin(), voices.end()).size(), voices.size());
+        // Mandarin, then Cantonese, then the rest.
+        const auto family = [](const QString &name) {
+            return name.startsWith(QStringLiteral("普通话")) ? 0 : name.startsWith(QStringLiteral("粤语")) ? 1 : 2;
+        };
+        for (qsizetype i = 1; i < voices.size(); ++i)
+            QVERIFY2(family(voices[i - 1]) <= family(voices[i]), qPrintable(voices[i - 1] + " before " + voices[i]));
+        QVERIFY(voices.contains(QStringLiteral("粤语")));
+        QVERIFY(voices.contains(QStringLiteral("普通话 女声1")));
+        for (const QString &v : voices)
+            QVERIFY2(m_engine->selectVoice(v), qPrintable(v));
+    }
+
+    void speechIsHeardAndStopsAtOnce()
+    {
+        const qsizetype from = m_recorder->size();
+        QVERIFY(m_engine->speak(0, kSentence.repeated(4)));
+        const auto onset = m_recorder->waitForSound(from, 5000);
+        QVERIFY2(onset, "nothing was heard on the null sink's monitor");
+        QVERIFY(m_recorder->waitForMore(MonitorRecorder::bytesFor(600), 5000));
+        const double level = m_recorder->rmsDb(*onset, *onset + MonitorRecorder::bytesFor(600));
+        QVERIFY2(level > -35, qPrintable(QStringLiteral("speech at %1 dBFS").arg(level)));
+
+        m_recorder->collect();
+        const qsizetype stopAt = m_recorder->size();
+        m_engine->stopSpeaking();
+        QVERIFY(m_recorder->waitForMore(MonitorRecorder::bytesFor(1000), 5000));
+        const qsizetype quietFrom = stopAt + MonitorRecorder::bytesFor(200);
+        QVERIFY2(m_recorder->peak(quietFrom, m_recorder->size()) < MonitorRecorder::kSoundPeak,
+                 "the monitor still sounds 200 ms after stopSpeaking()");
+        // Stopping again, with nothing sounding, is harmless.
+        m_engine->stopSpeaking();
+        QVERIFY(m_engine->speak(0, kSentence));
+        QVERIFY2(m_recorder->waitForSound(m_recorder->size(), 5000), "speech does not come back after a stop");
+    }
+
+    // A speak while speaking replaces the speech: the end of the first text
+    // is never heard, so the sound stops long before it would have.
+    void speakReplacesSpeechInProgress()
+    {
+        QVERIFY(m_engine->speak(0, kSentence.repeated(20)));
+        QVERIFY(m_recorder->waitForSound(m_recorder->size(), 5000));
+        QVERIFY(m_engine->speak(0, QStringLiteral("好。")));
+        m_recorder->collect();
+        const qsizetype replacedAt = m_recorder->size();
+        QVERIFY(m_recorder->waitForMore(MonitorRecorder::bytesFor(3000), 8000));
+        const qsizetype tail = m_recorder->size() - MonitorRecorder::bytesFor(1000);
+        QVERIFY2(m_recorder->peak(tail, m_recorder->size()) < MonitorRecorder::kSoundPeak,
+                 "the first text goes on after a new speak");
+        QVERIFY(m_recorder->firstSound(replacedAt));
+    }
+
+    void tenMegabyteTextSoundsAtOnce()
+    {
+        const QString book = repeated(kSentence + QStringLiteral("Hello world. "), 10 * 1024 * 1024);
+        const qsizetype from = m_recorder->size();
+        QVERIFY(m_engine->speak(0, book));
+        QVERIFY2(m_recorder->waitForSound(from, 5000), "a long text is not heard");
+        m_engine->stopSpeaking();
+    }
+
+    void noServerFailsQuietlyThenRecovers()
+    {
+        QTemporaryDir dir;
+        {
+            ServerOverride none("unix:" + QFile::encodeName(dir.filePath(QStringLiteral("no-server"))));
+            auto lonely = speech::createSpeechEngine();
+            QVERIFY(lonely->prepare());
+            lonely->speak(0, kSentence);
+            lonely->stopSpeaking();
+            lonely->speak(0, kSentence);
+            // Rendering needs no server.
+            QVERIFY(lonely->speakToFile(0, kSentence, dir.filePath(QStringLiteral("out.wav"))));
+            speech::SystemVolume volume;
+            QVERIFY(!volume.open());
+            QVERIFY(!volume.isOpen());
+        }
+        // The engine made while there was no server reaches it now.
+        QVERIFY(m_engine->speak(0, kSentence));
+        QVERIFY2(m_recorder->waitForSound(m_recorder->size(), 5000), "speech is not heard once the server is back");
+    }
+
+private:
+    std::unique_ptr<speech::SpeechEngine> m_engine;
+    std::unique_ptr<MonitorRecorder> m_recorder;
+};
+
+QTEST_GUILESS_MAIN(EngineSoundTest)
+#include "tst_engine_sound.moc"
