@@ -20,9 +20,10 @@ public:
     // Gets ready to play mono 16-bit samples at `sampleRate`; false when
     // there is nowhere to play them.
     virtual bool begin(int sampleRate, QString *error) = 0;
-    // Queues samples, waiting while the output is full; false when
-    // `cancelled` turned true first or the output failed.
-    virtual bool write(const std::int16_t *samples, std::size_t count, const CancelCheck &cancelled) = 0;
+    // Queues samples, waiting while the output is full, and tells how many
+    // it took: fewer than `count` when `cancelled` turned true first or the
+    // output failed.
+    virtual std::size_t write(const std::int16_t *samples, std::size_t count, const CancelCheck &cancelled) = 0;
     // Lets what is queued play out, then pauses the output; false when
     // `cancelled` turned true first.
     virtual bool finish(const CancelCheck &cancelled) = 0;

@@ -146,38 +146,40 @@ bool PulseOutput::begin(int sampleRate, QString *error)
     return true;
 }
 
-bool PulseOutput::write(const std::int16_t *samples, std::size_t count, const CancelCheck &cancelled)
+std::size_t PulseOutput::write(const std::int16_t *samples, std::size_t count, const CancelCheck &cancelled)
 {
     PulseConnection::Locker lock(m_connection);
+    std::size_t taken = 0;
     auto deadline = Clock::now() + kStallTimeout;
     while (count > 0) {
         // Checked under the lock that silence() takes: nothing of a
         // stopped speech reaches the stream after its flush.
         if (cancelled() || !streamReady())
-            return false;
+            return taken;
         const std::size_t writable = pa_stream_writable_size(m_stream);
         if (writable == static_cast<std::size_t>(-1))
-            return false;
+            return taken;
         if (writable < kFrameBytes) {
             if (!m_connection.waitUntil(deadline) && Clock::now() >= deadline)
-                return false;
+                return taken;
             continue;
         }
         void *buffer = nullptr;
         std::size_t bytes = std::min(writable, count * kFrameBytes);
         if (pa_stream_begin_write(m_stream, &buffer, &bytes) < 0 || !buffer)
-            return false;
+            return taken;
         const std::size_t frames = std::min(count, bytes / kFrameBytes);
         auto *out = static_cast<std::int16_t *>(buffer);
         for (std::size_t i = 0; i < frames; ++i)
             out[2 * i] = out[2 * i + 1] = samples[i];
         if (pa_stream_write(m_stream, buffer, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
-            return false;
+            return taken;
         samples += frames;
         count -= frames;
+        taken += frames;
         deadline = Clock::now() + kStallTimeout;
     }
-    return true;
+    return taken;
 }
 
 bool PulseOutput::finish(const CancelCheck &cancelled)

@@ -18,7 +18,7 @@ public:
     ~PulseOutput() override;
 
     bool begin(int sampleRate, QString *error) override;
-    bool write(const std::int16_t *samples, std::size_t count, const CancelCheck &cancelled) override;
+    std::size_t write(const std::int16_t *samples, std::size_t count, const CancelCheck &cancelled) override;
     bool finish(const CancelCheck &cancelled) override;
     void silence() override;
     void interrupt() override;

@@ -186,14 +186,16 @@ void SpeechWorker::speakPiece(SpeakTask &task, const Settings &settings)
         // A piece resumed after a render is synthesised again from its
         // start; what was heard already is passed over.
         const std::size_t from = seen < skip ? std::min(count, skip - seen) : 0;
+        const std::size_t blockStart = seen;
         seen += count;
         if (from == count)
             return true;
-        if (!m_output->write(samples + from, count - from, cut)) {
+        const std::size_t taken = m_output->write(samples + from, count - from, cut);
+        task.played = blockStart + from + taken;
+        if (taken < count - from) {
             outputFailed = !cut();
             return false;
         }
-        task.played = seen;
         return true;
     };
     const QString text = task.chunker.text().mid(task.piece->begin, task.piece->end - task.piece->begin);

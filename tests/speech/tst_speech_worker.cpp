@@ -1,0 +1,241 @@
+// The worker's scheduling, with a synthesiser that "says" each character as
+// one sample of its code and an output whose room the test hands out: the
+// whole text arrives in order, a stop or a new text cuts the old one off,
+// renders cut in and speech resumes without losing or repeating a sample.
+#include "speech/render_ticket.h"
+#include "speech/speech_worker.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <condition_variable>
+#include <mutex>
+
+using namespace speech;
+
+namespace {
+
+constexpr std::int16_t kSilenced = -1;
+
+class CharSynth final : public Synthesizer {
+public:
+    bool initialize(QString *) override { return true; }
+    std::vector<Voice> voices() override { return {{QStringLiteral("A"), "a", {}}, {QStringLiteral("B"), "b", {}}}; }
+    int sampleRate() const override { return 8000; }
+    bool selectVoice(const Voice &voice) override
+    {
+        m_voice = voice.espeakName;
+        return true;
+    }
+    void setRateStep(int step) override { m_rate = step; }
+    bool synthesize(const QString &text, bool, const SampleSink &sink) override
+    {
+        {
+            std::lock_guard lock(mutex);
+            pieces.push_back({text, m_voice, m_rate});
+        }
+        // Blocks of three, as a real synthesiser hands out blocks.
+        std::vector<std::int16_t> samples;
+        for (QChar c : text)
+            samples.push_back(std::int16_t(c.unicode()));
+        for (std::size_t at = 0; at < samples.size(); at += 3) {
+            if (!sink(samples.data() + at, std::min<std::size_t>(3, samples.size() - at)))
+                return false;
+        }
+        return true;
+    }
+
+    struct Piece {
+        QString text;
+        QByteArray voice;
+        int rate;
+    };
+    std::mutex mutex;
+    std::vector<Piece> pieces;
+
+private:
+    QByteArray m_voice;
+    int m_rate = 0;
+};
+
+class GatedOutput final : public PlaybackOutput {
+public:
+    bool begin(int, QString *error) override
+    {
+        if (!available) {
+            *error = QStringLiteral("no server");
+            return false;
+        }
+        return true;
+    }
+    std::size_t write(const std::int16_t *samples, std::size_t count, const CancelCheck &cancelled) override
+    {
+        std::unique_lock lock(m_mutex);
+        for (std::size_t i = 0; i < count; ++i) {
+            while (m_room == 0) {
+                if (cancelled())
+                    return i;
+                m_changed.wait_for(lock, std::chrono::milliseconds(5));
+            }
+            if (cancelled())
+                return i;
+            m_heard.push_back(QChar(char16_t(samples[i])));
+            --m_room;
+        }
+        return count;
+    }
+    bool finish(const CancelCheck &) override { return true; }
+    void silence() override
+    {
+        std::lock_guard lock(m_mutex);
+        m_heard.push_back(QChar(char16_t(kSilenced)));
+        m_changed.notify_all();
+    }
+    void interrupt() override { m_changed.notify_all(); }
+
+    void allow(std::size_t samples)
+    {
+        std::lock_guard lock(m_mutex);
+        m_room += samples;
+        m_changed.notify_all();
+    }
+    QString heard()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_heard;
+    }
+    // What was heard after the last stop or new speak.
+    QString heardSinceSilence()
+    {
+        const QString all = heard();
+        return all.mid(all.lastIndexOf(QChar(char16_t(kSilenced))) + 1);
+    }
+
+    std::atomic<bool> available{true};
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_room = 0;
+    QString m_heard;
+};
+
+QString sentences(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("第%1句话。").arg(i);
+    return text;
+}
+
+} // namespace
+
+class SpeechWorkerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        auto synth = std::make_unique<CharSynth>();
+        auto output = std::make_unique<GatedOutput>();
+        m_synth = synth.get();
+        m_output = output.get();
+        m_worker = std::make_unique<SpeechWorker>(std::move(synth), std::move(output));
+        QVERIFY(m_worker->start(nullptr));
+    }
+    void cleanup() { m_worker.reset(); }
+
+    void wholeTextInOrder_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("renderMidway");
+        const QString book = sentences(200) + QString(700, u'长'); // the tail is one long run
+        QTest::newRow("plain") << book << false;
+        QTest::newRow("render cuts in") << book << true;
+    }
+    void wholeTextInOrder()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, renderMidway);
+        m_worker->speak(text);
+        m_output->allow(1000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_output->heardSinceSilence().size(), 1000, 5000);
+        if (renderMidway) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("cut-in.wav"));
+            auto ticket = m_worker->render(QStringLiteral("插进来。"), path);
+            // The render finishes while the speech still has no room.
+            QTRY_VERIFY_WITH_TIMEOUT(ticket->snapshot().done, 5000);
+            QVERIFY(ticket->snapshot().ok);
+            QVERIFY(QFileInfo(path).size() > 44);
+        }
+        m_output->allow(text.size());
+        QTRY_COMPARE_WITH_TIMEOUT(m_output->heardSinceSilence().size(), text.size(), 5000);
+        QCOMPARE(m_output->heardSinceSilence(), text);
+    }
+
+    void newTextOrStopCutsOff_data()
+    {
+        QTest::addColumn<bool>("stopFirst");
+        QTest::newRow("speak over speech") << false;
+        QTest::newRow("stop, then speak") << true;
+    }
+    void newTextOrStopCutsOff()
+    {
+        QFETCH(bool, stopFirst);
+        m_worker->speak(sentences(100));
+        m_output->allow(50);
+        QTRY_COMPARE_WITH_TIMEOUT(m_output->heardSinceSilence().size(), 50, 5000);
+        if (stopFirst)
+            m_worker->stop();
+        m_worker->speak(QStringLiteral("新的。"));
+        m_output->allow(100000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_output->heardSinceSilence(), QStringLiteral("新的。"), 5000);
+        // Nothing of the old text comes after it.
+        QTest::qWait(100);
+        QCOMPARE(m_output->heardSinceSilence(), QStringLiteral("新的。"));
+    }
+
+    // Voice and speed change with the next piece, not in the middle of one.
+    void settingsApplyFromNextPiece()
+    {
+        const auto voices = m_worker->voices();
+        m_worker->speak(QStringLiteral("一二三。四五六。七八九。"));
+        m_output->allow(2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_output->heardSinceSilence().size(), 2, 5000);
+        m_worker->setRateStep(5);
+        m_worker->selectVoice(voices[1]);
+        m_output->allow(100);
+        QTRY_COMPARE_WITH_TIMEOUT(m_output->heardSinceSilence().size(), 12, 5000);
+        std::lock_guard lock(m_synth->mutex);
+        QCOMPARE(m_synth->pieces.size(), 3u);
+        QCOMPARE(m_synth->pieces[0].rate, 0);
+        QCOMPARE(m_synth->pieces[0].voice, QByteArray("a"));
+        QCOMPARE(m_synth->pieces[1].rate, 5);
+        QCOMPARE(m_synth->pieces[2].voice, QByteArray("b"));
+    }
+
+    // Without an output the speech is dropped quietly; the next speak tries
+    // again.
+    void missingOutputFailsQuietly()
+    {
+        m_output->available = false;
+        m_worker->speak(QStringLiteral("听不见。"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_worker->playbackError().isEmpty(), 5000);
+        m_output->available = true;
+        m_output->allow(100);
+        m_worker->speak(QStringLiteral("听得见。"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_output->heardSinceSilence(), QStringLiteral("听得见。"), 5000);
+        QVERIFY(m_worker->playbackError().isEmpty());
+    }
+
+private:
+    std::unique_ptr<SpeechWorker> m_worker;
+    CharSynth *m_synth = nullptr;
+    GatedOutput *m_output = nullptr;
+};
+
+QTEST_GUILESS_MAIN(SpeechWorkerTest)
+#include "tst_speech_worker.moc"
