@@ -68,6 +68,9 @@ void 主窗口::连接事件()
     connect(ui->停止, &QPushButton::clicked, this, &主窗口::停止_被单击);
     connect(ui->速度, &QSlider::valueChanged, this, &主窗口::速度_位置被改变);
     connect(ui->文本, &QPlainTextEdit::textChanged, this, &主窗口::文本_内容被改变);
+    connect(ui->按钮1, &QPushButton::clicked, this, &主窗口::按钮1_被单击);
+    connect(ui->按钮9, &QPushButton::clicked, this, &主窗口::按钮9_被单击);
+    connect(ui->导出, &QPushButton::clicked, this, &主窗口::导出_被单击);
     connect(ui->按钮6, &QPushButton::clicked, this, &主窗口::按钮6_被单击);
     connect(ui->按钮7, &QPushButton::clicked, this, &主窗口::按钮7_被单击);
 }

@@ -56,6 +56,12 @@ private:
     void 主窗口_鼠标位置被移动();
     bool 处于朗读状态() const;
 
+    // Files in and out (main_window_files.cpp).
+    void 按钮1_被单击();
+    void 按钮9_被单击();
+    void 导出_被单击();
+    bool 渲染到文件(const QString &content, const QString &path);
+
     // The saved text (main_window_saved_text.cpp).
     void 按钮6_被单击();
     void 按钮7_被单击();

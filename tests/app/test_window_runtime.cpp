@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+using runtime::FileChoice;
 using runtime::FileDialogSpec;
 
 class WindowRuntimeTest : public QObject {
@@ -68,6 +69,20 @@ private slots:
 
         QVERIFY(!dialog.show(nullptr)); // cancelled: the last choice stays
         QCOMPARE(dialog.fileName(), QStringLiteral("/tmp/朗读.txt"));
+    }
+
+    void an_existing_file_opens_as_named()
+    {
+        ScriptedPrompts answers;
+        QTemporaryDir dir;
+        QFile readme(dir.filePath("README"));
+        QVERIFY(readme.open(QIODevice::WriteOnly));
+        runtime::FileDialog dialog({FileDialogSpec::Mode::Open, "打开：", "文本|*.txt", ".txt"});
+        answers.fileAnswers = {FileChoice{readme.fileName(), 0}, FileChoice{dir.filePath("新"), 0}};
+        QVERIFY(dialog.show(nullptr));
+        QCOMPARE(dialog.fileName(), readme.fileName());
+        QVERIFY(dialog.show(nullptr)); // a name that is not there is completed
+        QCOMPARE(dialog.fileName(), dir.filePath("新.txt"));
     }
 
     void message_box_caption_defaults_to_the_program_title()

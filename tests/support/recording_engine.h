@@ -1,5 +1,6 @@
 #pragma once
 
+#include "speech/render_ticket.h"
 #include "speech/speech_engine.h"
 
 #include <QString>
@@ -43,11 +44,20 @@ public:
     {
         return record(QStringLiteral("speakToFile"), {QString::number(flags), text, path});
     }
+    // Renders nothing: the job ends at once with `renderOk`, or, with
+    // `finishRenders` off, stays open for the test to drive through `lastRender`.
     std::unique_ptr<speech::RenderJob> startRender(int flags, const QString &text, const QString &path) override
     {
         record(QStringLiteral("startRender"), {QString::number(flags), text, path});
-        return nullptr;
+        lastRender = std::make_shared<speech::RenderTicket>();
+        if (finishRenders)
+            lastRender->complete(renderOk);
+        return std::make_unique<speech::RenderJob>(lastRender);
     }
+    bool finishRenders = true;
+    bool renderOk = true;
+    std::shared_ptr<speech::RenderTicket> lastRender;
+
     void setRate(int rate) override { record(QStringLiteral("setRate"), {QString::number(rate)}); }
     QString errorString() const override { return {}; }
 

@@ -42,7 +42,10 @@ bool FileDialog::show(QWidget *parent)
     const auto choice = prompts().chooseFile(parent, spec_, toNameFilters(spec_.filter));
     if (!choice || choice->path.isEmpty())
         return false;
-    fileName_ = completeFileName(choice->path, spec_.defaultExtensions, choice->filterIndex);
+    // An existing file is opened as it is named, extension or not.
+    const bool opensExisting = spec_.mode == FileDialogSpec::Mode::Open && QFileInfo::exists(choice->path);
+    fileName_ = opensExisting ? choice->path
+                              : completeFileName(choice->path, spec_.defaultExtensions, choice->filterIndex);
     return true;
 }
 

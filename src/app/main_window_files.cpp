@@ -1,0 +1,99 @@
+// Text files in and out, and the speech of the text into a WAV file.
+#include "app/globals.h"
+#include "app/main_window.h"
+#include "app/runtime/ansi_codec.h"
+#include "app/runtime/prompts.h"
+#include "speech/render_job.h"
+#include "text/text_file.h"
+#include "ui_main_window.h"
+
+#include <QEventLoop>
+#include <QProgressDialog>
+
+namespace app {
+namespace {
+
+void 警告(QWidget *parent, const QString &text) { runtime::messageBox(parent, text, runtime::kWarningOk); }
+
+} // namespace
+
+// The chosen file replaces the box's content; the last imported file stays
+// open until the next import. A file that cannot be read leaves the box as it
+// was and says so, rather than emptying it.
+void 主窗口::按钮1_被单击()
+{
+    if (!导入文本.show(this))
+        return;
+    导入文件号.reset();
+    const QString path = 导入文本.fileName();
+    导入文件号 = text::打开导入文件(path);
+    const auto bytes = 导入文件号 ? text::读到零字节为止(*导入文件号) : std::nullopt;
+    if (!bytes) {
+        警告(this, QStringLiteral("无法打开文件：") + path);
+        return;
+    }
+    设置文本内容(ansi::decode(*bytes));
+}
+
+void 主窗口::按钮9_被单击()
+{
+    if (!导出文本.show(this))
+        return;
+    const QString path = 导出文本.fileName();
+    if (!text::整体写入(path, text::导出文本字节(文本内容())))
+        警告(this, QStringLiteral("保存失败：") + path);
+}
+
+void 主窗口::导出_被单击()
+{
+    const int answer = runtime::messageBox(
+        this,
+        QStringLiteral("如果您朗读的文字较多，可能会造成程序因生成文件较大而产生假死的正常现象，"
+                       "所以将需要更长生成的时间，是否继续？"),
+        runtime::kQuestionYesNo, QStringLiteral("温馨提示："));
+    if (answer != runtime::kAnswerYes)
+        return;
+    if (!声音.show(this))
+        return;
+    const QString path = 声音.fileName();
+    if (!渲染到文件(文本内容(), path))
+        警告(this, QStringLiteral("保存失败：") + path);
+}
+
+// Renders on the engine's worker while a progress dialog shows how far it
+// got and offers to cancel; the window keeps repainting meanwhile. Returns
+// when the file is written or the render has ended; false only for a render
+// that failed, not for one the person cancelled.
+bool 主窗口::渲染到文件(const QString &content, const QString &path)
+{
+    auto job = 语音对象->startRender(0, content, path);
+    if (!job)
+        return false;
+
+    QProgressDialog progress(QStringLiteral("正在生成声音文件……"), QStringLiteral("取消"), 0, 1000, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    progress.show();
+
+    bool cancelled = false;
+    QEventLoop loop;
+    connect(job.get(), &speech::RenderJob::progressChanged, &progress,
+            [&progress](double share) { progress.setValue(int(share * 1000)); });
+    connect(job.get(), &speech::RenderJob::finished, &loop, &QEventLoop::quit);
+    connect(&progress, &QProgressDialog::canceled, &loop, [&] {
+        cancelled = true;
+        job->cancel();
+    });
+    if (!job->isFinished())
+        loop.exec();
+    // A cancel can cross the render's last piece; wait for its true end so
+    // that nothing is left half written under the chosen name.
+    const bool written = job->wait();
+    return written || cancelled;
+}
+
+} // namespace app

@@ -1,0 +1,265 @@
+// Text files in and out of the main window, and its WAV export, with the
+// dialogs answered by a script and an engine that records its calls.
+#include "app/globals.h"
+#include "app/main_window.h"
+#include "app/runtime/ansi_codec.h"
+#include "program_settings.h"
+#include "support/recording_engine.h"
+#include "support/scripted_prompts.h"
+#include "text/saved_text.h"
+#include "ui_main_window.h"
+
+#include <QProgressDialog>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Calls = std::vector<RecordingEngine::Call>;
+using runtime::FileChoice;
+
+namespace {
+const QByteArray kHeader = ansi::encode(u"谢谢您使用 Ar-vex朗读助手 V1.2！\r\n\r\n");
+const QByteArray kFooter = ansi::encode(u"\r\n\r\n欢迎您为本程序提出意见！\r\n作者E-mail：")
+                           + QString::fromUtf16(settings::build::kContactEmail).toLatin1();
+const QString kQuestion = QStringLiteral(
+    "如果您朗读的文字较多，可能会造成程序因生成文件较大而产生假死的正常现象，所以将需要更长生成的时间，是否继续？");
+} // namespace
+
+class FilesTest : public QObject {
+    Q_OBJECT
+
+    Calls calls;
+    RecordingEngine *engine = nullptr;
+    std::unique_ptr<ScriptedPrompts> prompts;
+    std::unique_ptr<QTemporaryDir> dir;
+    app::主窗口 *window = nullptr;
+
+    QString path(const QString &name) const { return dir->filePath(name); }
+
+    static QByteArray contentOf(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static void writeFile(const QString &file, const QByteArray &bytes)
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void answerFile(const QString &file) { prompts->fileAnswers.push_back(FileChoice{file, 0}); }
+
+private slots:
+    void init()
+    {
+        calls.clear();
+        prompts = std::make_unique<ScriptedPrompts>();
+        dir = std::make_unique<QTemporaryDir>();
+        auto recording = std::make_unique<RecordingEngine>(&calls, QStringList{"普通话"});
+        engine = recording.get();
+        app::语音对象 = std::move(recording);
+        window = new app::主窗口;
+    }
+    void cleanup()
+    {
+        delete window;
+        app::导入文件号.reset();
+        app::语音对象.reset();
+        prompts.reset();
+        dir.reset();
+    }
+
+    void import_takes_the_bytes_up_to_the_first_zero_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("GBK") << ansi::encode(u"第一章\n夜色") << QStringLiteral("第一章\n夜色");
+        QTest::newRow("empty file") << QByteArray() << QString();
+        QTest::newRow("zero byte") << QByteArray("ab\0cd", 5) << QStringLiteral("ab");
+        QTest::newRow("UTF-16 stops at its first zero") << QByteArray("\xff\xfe" "a\0b\0", 6)
+                                                       << ansi::decode("\xff\xfe" "a");
+        QTest::newRow("Windows line breaks") << QByteArray("a\r\nb") << QStringLiteral("a\nb");
+    }
+    void import_takes_the_bytes_up_to_the_first_zero()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        window->设置文本内容("旧的内容");
+        writeFile(path("书.txt"), bytes);
+        answerFile(path("书.txt"));
+        window->控件().按钮1->click();
+        QCOMPARE(window->文本内容(), shown);
+        QVERIFY(prompts->messages.empty());
+        QVERIFY(app::导入文件号 && app::导入文件号->isOpen()); // held until the next import
+        QCOMPARE(prompts->dialogs.back().title, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："));
+    }
+
+    void a_second_import_closes_the_first_file()
+    {
+        writeFile(path("a.txt"), "a");
+        answerFile(path("a.txt"));
+        answerFile(path("a.txt"));
+        window->控件().按钮1->click();
+        QPointer<QFile> first = app::导入文件号.get();
+        window->控件().按钮1->click();
+        QVERIFY(!first); // closed and gone
+        QVERIFY(app::导入文件号->isOpen());
+    }
+
+    void a_cancelled_import_changes_nothing()
+    {
+        writeFile(path("a.txt"), "a");
+        answerFile(path("a.txt"));
+        window->控件().按钮1->click();
+        QFile *held = app::导入文件号.get();
+        window->设置文本内容("手改过");
+        window->控件().按钮1->click(); // no answer: cancelled
+        QCOMPARE(window->文本内容(), QStringLiteral("手改过"));
+        QCOMPARE(app::导入文件号.get(), held);
+    }
+
+    void an_unreadable_file_keeps_the_box_and_says_so_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << "没有.txt";
+        QTest::newRow("a folder") << "文件夹";
+    }
+    void an_unreadable_file_keeps_the_box_and_says_so()
+    {
+        QFETCH(QString, name);
+        QDir(dir->path()).mkdir("文件夹");
+        window->设置文本内容("要紧的文本");
+        answerFile(path(name));
+        window->控件().按钮1->click();
+        QCOMPARE(window->文本内容(), QStringLiteral("要紧的文本"));
+        QCOMPARE(prompts->messages.size(), 1u);
+        QCOMPARE(prompts->messages[0].text, "无法打开文件：" + path(name));
+        QCOMPARE(prompts->messages[0].flags, 0x30);
+        QVERIFY(!app::导入文件号);
+    }
+
+    void export_frames_the_text_exactly_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::newRow("lines and GBK") << QStringLiteral("第一行\n第二行 abc");
+        QTest::newRow("empty box") << QString();
+    }
+    void export_frames_the_text_exactly()
+    {
+        QFETCH(QString, content);
+        window->设置文本内容(content);
+        answerFile(path("导出.txt"));
+        window->控件().按钮9->click();
+        const QByteArray written = contentOf(path("导出.txt"));
+        QCOMPARE(written, kHeader + ansi::encode(content) + kFooter);
+        QCOMPARE(kHeader.size(), 36);
+        QCOMPARE(kFooter.size() - qsizetype(std::char_traits<char16_t>::length(settings::build::kContactEmail)), 42);
+        QVERIFY(prompts->messages.empty());
+    }
+
+    void a_second_export_replaces_the_file()
+    {
+        writeFile(path("导出.txt"), QByteArray(5000, 'x'));
+        window->设置文本内容("短");
+        answerFile(path("导出.txt"));
+        window->控件().按钮9->click();
+        QCOMPARE(contentOf(path("导出.txt")), kHeader + ansi::encode(u"短") + kFooter);
+    }
+
+    void a_bare_name_gets_the_selected_extension()
+    {
+        prompts->fileAnswers.push_back(FileChoice{path("笔记"), 1});
+        window->控件().按钮9->click();
+        QVERIFY(QFile::exists(path("笔记.log")));
+    }
+
+    void a_failed_export_says_so_and_keeps_everything()
+    {
+        window->设置文本内容("要紧的文本");
+        const QString target = path("不存在的文件夹/导出.txt");
+        answerFile(target);
+        window->控件().按钮9->click();
+        QCOMPARE(prompts->messages.size(), 1u);
+        QCOMPARE(prompts->messages[0].text, "保存失败：" + target);
+        QCOMPARE(prompts->messages[0].flags, 0x30);
+        QCOMPARE(window->文本内容(), QStringLiteral("要紧的文本"));
+    }
+
+    void speech_export_asks_then_renders_the_box_alone()
+    {
+        window->设置文本内容("abc");
+        prompts->messageAnswers = {runtime::kAnswerYes};
+        answerFile(path("声音"));
+        window->控件().导出->click();
+
+        QCOMPARE(prompts->messages.size(), 1u);
+        QCOMPARE(prompts->messages[0].text, kQuestion);
+        QCOMPARE(prompts->messages[0].flags, 0x24);
+        QCOMPARE(prompts->messages[0].caption, QStringLiteral("温馨提示："));
+        QCOMPARE(prompts->dialogs.back().title, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："));
+        // The text alone, without the sentences that reading adds, and with
+        // the engine's present voice: nothing is selected here.
+        QCOMPARE(calls, (Calls{{"startRender", {"0", "abc", path("声音.wav")}}}));
+    }
+
+    void speech_export_declined_or_cancelled_renders_nothing_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("fileChosen");
+        QTest::newRow("No") << runtime::kAnswerNo << true;
+        QTest::newRow("dialog cancelled") << runtime::kAnswerYes << false;
+    }
+    void speech_export_declined_or_cancelled_renders_nothing()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, fileChosen);
+        window->设置文本内容("abc");
+        prompts->messageAnswers = {answer};
+        if (fileChosen)
+            answerFile(path("声音.wav"));
+        window->控件().导出->click();
+        QVERIFY(calls.empty());
+        QCOMPARE(prompts->dialogs.size(), answer == runtime::kAnswerYes ? 1u : 0u);
+    }
+
+    void a_failed_render_says_so()
+    {
+        engine->renderOk = false;
+        prompts->messageAnswers = {runtime::kAnswerYes};
+        answerFile(path("声音.wav"));
+        window->控件().导出->click();
+        QCOMPARE(prompts->messages.size(), 2u);
+        QCOMPARE(prompts->messages[1].text, "保存失败：" + path("声音.wav"));
+        QCOMPARE(prompts->messages[1].flags, 0x30);
+    }
+
+    void the_render_shows_progress_and_can_be_cancelled()
+    {
+        engine->finishRenders = false;
+        prompts->messageAnswers = {runtime::kAnswerYes};
+        answerFile(path("声音.wav"));
+        bool sawProgress = false;
+        bool cancelReached = false;
+        QTimer::singleShot(0, [&] {
+            // However the checks go, the render ends, so the export returns.
+            auto end = qScopeGuard([&] { engine->lastRender->complete(false, "cancelled"); });
+            auto *dialog = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->labelText(), QStringLiteral("正在生成声音文件……"));
+            engine->lastRender->report(0.4);
+            QTRY_COMPARE(dialog->value(), 400);
+            sawProgress = true;
+            const auto buttons = dialog->findChildren<QPushButton *>();
+            QCOMPARE(buttons.size(), 1);
+            QCOMPARE(buttons[0]->text(), QStringLiteral("取消"));
+            buttons[0]->click();
+            cancelReached = engine->lastRender->cancelled();
+        });
+        window->控件().导出->click();
+        QVERIFY(sawProgress);
+        QVERIFY(cancelReached);
+        QCOMPARE(prompts->messages.size(), 1u); // the question only: a cancel is no failure
+    }
+};
+
+QTEST_MAIN(FilesTest)
+#include "test_files.moc"
