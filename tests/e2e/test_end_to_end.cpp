@@ -1,6 +1,7 @@
 // The real program on a real (virtual) display and sound server, driven as a
 // person would: with the mouse and keyboard through xdotool, heard through
 // the null sink's monitor, and judged by the files it leaves behind.
+#include "app/runtime/ansi_codec.h"
 #include "speech/monitor_recorder.h"
 #include "x11_window.h"
 
@@ -17,6 +18,9 @@ const std::string kTitle = "糯鸥语音朗读助手 1.0";
 const QPoint k文本(150, 100);
 const QPoint k朗读(82, 411);
 const QPoint k停止(234, 412);
+const QPoint k按钮1(82, 377);  // 导 入 TXT 文 本
+const QPoint k按钮9(248, 244); // 导出文本
+const QPoint k导出(335, 356);  // 导出声音文件
 
 QString programDir() { return QFileInfo(QStringLiteral(NUOOU_PROGRAM)).absolutePath(); }
 
@@ -27,6 +31,7 @@ class EndToEndTest : public QObject {
 
     QProcess program;
     x11::WindowId window = 0;
+    QTemporaryDir files;
 
     static void xdotool(const QStringList &arguments)
     {
@@ -36,6 +41,31 @@ class EndToEndTest : public QObject {
     {
         xdotool({"mousemove", "--window", QString::number(window), QString::number(at.x()),
                  QString::number(at.y()), "click", "1"});
+    }
+
+    // Waits for a dialog by its title and types into it as a person would.
+    static void answer(const std::string &title, const QString &typed)
+    {
+        const auto dialog = x11::waitForWindow(title, std::chrono::seconds(10));
+        QVERIFY2(dialog, ("no dialog \"" + title + "\"; windows:\n" + x11::listTitles()).c_str());
+        xdotool({"windowfocus", "--sync", QString::number(*dialog)});
+        if (!typed.isEmpty())
+            xdotool({"type", "--delay", "10", typed});
+        // The first Return may only take a completion the dialog offered.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            xdotool({"key", "Return"});
+            if (x11::waitUntilGone(*dialog, std::chrono::seconds(2)))
+                return;
+        }
+        QFAIL(("the dialog \"" + title + "\" did not close").c_str());
+    }
+
+    static bool waitForFile(const QString &path)
+    {
+        QDeadlineTimer deadline(60000);
+        while (!QFile::exists(path) && !deadline.hasExpired())
+            QTest::qWait(100);
+        return QFile::exists(path);
     }
 
 private slots:
@@ -95,6 +125,47 @@ private slots:
         QVERIFY(backup.open(QIODevice::ReadOnly));
         QVERIFY2(backup.readAll().contains("hbq=104,101,108,108,111,32,119,111,114,108,100"),
                  "the saved text is not the typed text");
+    }
+
+    void imports_a_book_and_exports_its_text_and_speech()
+    {
+        QVERIFY(window);
+        const QByteArray book = ansi::encode(u"第一章 夜色渐深。\n他轻声读了起来：abc。");
+        const QString bookPath = files.filePath("book.txt");
+        QFile bookFile(bookPath);
+        QVERIFY(bookFile.open(QIODevice::WriteOnly));
+        bookFile.write(book);
+        bookFile.close();
+
+        click(k按钮1);
+        answer("请选择 Ar-vex朗读助手 TXT文件位置：", bookPath);
+
+        // The text export shows what the box holds, framed.
+        const QString textPath = files.filePath("exported");
+        click(k按钮9);
+        answer("请选择 Ar-vex朗读助手 文本保存位置：", textPath);
+        QVERIFY2(waitForFile(textPath + ".txt"), "no text file was written");
+        QFile exported(textPath + ".txt");
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QByteArray bytes = exported.readAll();
+        QVERIFY2(bytes.startsWith(ansi::encode(u"谢谢您使用 Ar-vex朗读助手 V1.2！\r\n\r\n") + book),
+                 bytes.left(200).toHex().constData());
+        QVERIFY(bytes.contains(ansi::encode(u"\r\n\r\n欢迎您为本程序提出意见！\r\n作者E-mail：")));
+
+        // And its speech, after the warning, into a WAV file.
+        const QString wavPath = files.filePath("speech.wav");
+        click(k导出);
+        answer("温馨提示：", {});
+        answer("请选择 Ar-vex朗读声音文件 保存目录：", wavPath);
+        QVERIFY2(waitForFile(wavPath), "no WAV file was written");
+        QProcess soxi;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                soxi.start("soxi", {"-D", wavPath});
+                soxi.waitForFinished();
+                return soxi.exitCode() == 0 && soxi.readAllStandardOutput().toDouble() > 1.0;
+            }(),
+            20000);
     }
 
     void closes_with_exit_code_zero()

@@ -68,6 +68,21 @@ std::optional<WindowId> waitForWindow(const std::string &title, std::chrono::mil
     return std::nullopt;
 }
 
+bool waitUntilGone(WindowId window, std::chrono::milliseconds timeout)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return false;
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; }); // a destroyed window is gone too
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        if (!isViewable(display.get(), window))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
 bool requestClose(WindowId window)
 {
     DisplayPtr display(XOpenDisplay(nullptr));

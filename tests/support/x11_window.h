@@ -14,6 +14,9 @@ using WindowId = unsigned long;
 // Waits until a top-level window with exactly this title (UTF-8) is mapped.
 std::optional<WindowId> waitForWindow(const std::string &title, std::chrono::milliseconds timeout);
 
+// Waits until the window is no longer mapped (closed or hidden).
+bool waitUntilGone(WindowId window, std::chrono::milliseconds timeout);
+
 // Sends WM_DELETE_WINDOW, the request a window manager sends for the close box.
 bool requestClose(WindowId window);
 
