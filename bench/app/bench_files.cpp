@@ -2,6 +2,7 @@
 // the box's text again, each through the window's own handlers.
 #include "app/globals.h"
 #include "app/main_window.h"
+#include "bench_timing.h"
 #include "app/runtime/ansi_codec.h"
 #include "support/scripted_prompts.h"
 #include "ui_main_window.h"
@@ -12,28 +13,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-namespace {
-
-template <typename F> double bestSeconds(int rounds, F &&work)
-{
-    double best = 1e9;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        best = std::min(best, clock.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
-
-void report(const char *what, double seconds, double target)
-{
-    std::printf("%-40s %8.3f s  (target <= %g s: %s)\n", what, seconds, target,
-                seconds <= target ? "met" : "NOT met");
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -59,7 +38,7 @@ int main(int argc, char **argv)
         window.控件().按钮1->click();
         QApplication::processEvents(); // until the box has laid out what it shows
     });
-    report("import of the book until it is in the box", import, 1.0);
+    reportAtMost("import of the book until it is in the box", import, "s", 1.0);
     if (window.文本内容().size() < book.size() / 2)
         return 1;
 
@@ -67,7 +46,7 @@ int main(int argc, char **argv)
         prompts.fileAnswers.push_back(runtime::FileChoice{dir.filePath("out.txt"), 0});
         window.控件().按钮9->click();
     });
-    report("text export of the book", exported, 0.3);
+    reportAtMost("text export of the book", exported, "s", 0.3);
     app::导入文件号.reset();
     return QFile(dir.filePath("out.txt")).size() > book.size() ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Figures for a 10 MB book in the main window: storing and restoring the
 // saved text, and the status rules that run on every mouse movement.
 #include "app/main_window.h"
+#include "bench_timing.h"
 #include "app/runtime/ansi_codec.h"
 #include "app/runtime/program_dir.h"
 #include "text/saved_text.h"
@@ -22,24 +23,6 @@ QString tenMegabyteBook()
     return line.repeated(10'000'000 / lineBytes + 1);
 }
 
-template <typename F> double bestSeconds(int rounds, F &&work)
-{
-    double best = 1e9;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        best = std::min(best, clock.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
-
-void report(const char *what, double value, const char *unit, double target)
-{
-    std::printf("%-44s %10.3f %-3s (target <= %g %s: %s)\n", what, value, unit, target, unit,
-                value <= target ? "met" : "NOT met");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -53,9 +36,9 @@ int main(int argc, char **argv)
     std::printf("book: %.1f MB in the code page\n", ansi::encode(book).size() / 1e6);
 
     bool stored = false;
-    report("保存备份文本 (store)", bestSeconds(3, [&] { stored = text::保存备份文本(book); }), "s", 0.5);
+    reportAtMost("保存备份文本 (store)", bestSeconds(3, [&] { stored = text::保存备份文本(book); }), "s", 0.5);
     QString restored;
-    report("读取备份文本 (load)", bestSeconds(3, [&] { restored = text::读取备份文本(); }), "s", 0.5);
+    reportAtMost("读取备份文本 (load)", bestSeconds(3, [&] { restored = text::读取备份文本(); }), "s", 0.5);
     if (!stored || restored != book) {
         std::printf("the saved text did not come back whole\n");
         return 1;
@@ -70,7 +53,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < kEvents; ++i)
             QApplication::sendEvent(&window, &move);
     });
-    report("mouse movement over a 10 MB box, per event", seconds / kEvents * 1e6, "us", 20);
+    reportAtMost("mouse movement over a 10 MB box, per event", seconds / kEvents * 1e6, "us", 20);
     QDir(encounter).removeRecursively();
     return 0;
 }

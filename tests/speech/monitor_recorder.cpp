@@ -110,6 +110,15 @@ bool MonitorRecorder::waitForMore(qsizetype bytes, int timeoutMs)
 
 QString sandboxSink() { return qEnvironmentVariable("NUOOU_SINK"); }
 
+QString sandboxServerProblem()
+{
+    if (sandboxSink().isEmpty())
+        return QStringLiteral("NUOOU_SINK is not set: run the tests under scripts/sandbox.sh (./test does)");
+    if (!runTool(QStringLiteral("pactl"), {QStringLiteral("info")}, 5000))
+        return QStringLiteral("the sandbox's sound server does not answer (pactl info)");
+    return {};
+}
+
 std::optional<QString> runTool(const QString &program, const QStringList &arguments, int timeoutMs)
 {
     QProcess p;

@@ -47,6 +47,8 @@ private:
 // The sandbox's sound server, as scripts/sandbox.sh sets it up; empty
 // when it is not there.
 QString sandboxSink();
+// Why the sandbox's sound server cannot be used, or empty when it can.
+QString sandboxServerProblem();
 // Runs a command of pulseaudio-utils or sox and gives its standard output;
 // fails the test (through the returned flag) when it does not end well.
 std::optional<QString> runTool(const QString &program, const QStringList &arguments, int timeoutMs = 20000);

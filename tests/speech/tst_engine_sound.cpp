@@ -46,9 +46,8 @@ class EngineSoundTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!sandboxSink().isEmpty(), "NUOOU_SINK is not set: run the tests under scripts/sandbox.sh (./test does)");
-        QVERIFY2(runTool(QStringLiteral("pactl"), {QStringLiteral("info")}, 5000),
-                 "the sandbox's sound server does not answer (pactl info)");
+        const QString problem = sandboxServerProblem();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void init()
