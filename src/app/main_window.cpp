@@ -56,6 +56,7 @@ QIcon 程序图标()
     setWindowIcon(程序图标());
     ui->文本->setFont(设计字体(13));
     ui->标签1->setFont(设计字体(14));
+    系统音量1.setObjectName(QStringLiteral("系统音量1"));
     时钟1.setObjectName(QStringLiteral("时钟1"));
     时钟2.setObjectName(QStringLiteral("时钟2"));
     setMouseTracking(true); // mouse movements refresh the status line

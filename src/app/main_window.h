@@ -2,6 +2,7 @@
 
 #include "app/runtime/file_dialog.h"
 #include "app/runtime/window_ops.h"
+#include "speech/system_volume.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -26,6 +27,7 @@ public:
     void created() override;
 
     // Components of the window, present but not on screen.
+    speech::SystemVolume 系统音量1;
     runtime::FileDialog 导入文本;
     runtime::FileDialog 导出文本;
     runtime::FileDialog 声音;

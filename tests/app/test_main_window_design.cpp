@@ -113,6 +113,8 @@ private slots:
             QVERIFY(!timer->isActive());
             QCOMPARE(timer->interval(), 0);
         }
+        QCOMPARE(window->系统音量1.objectName(), QStringLiteral("系统音量1"));
+        QVERIFY(!window->系统音量1.isOpen()); // opened by the creation sequence only
         QCOMPARE(window->时钟1.objectName(), QStringLiteral("时钟1"));
         QCOMPARE(window->时钟2.objectName(), QStringLiteral("时钟2"));
     }
