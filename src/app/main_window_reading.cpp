@@ -3,13 +3,12 @@
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "app/runtime/prompts.h"
+#include "app/runtime/window_ops.h"
 #include "settings/settings_file.h"
 #include "speech/reading/speed.h"
 #include "speech/reading/status_rules.h"
 #include "text/saved_text.h"
 #include "ui_main_window.h"
-
-#include <QSignalBlocker>
 
 namespace app {
 namespace {
@@ -49,10 +48,8 @@ void 主窗口::填充声音列表()
 void 主窗口::恢复朗读速度()
 {
     const QString stored = settings::读设置(settings::速度项);
-    if (!stored.isEmpty()) {
-        const QSignalBlocker quiet(ui->速度);
-        ui->速度->setValue(settings::读数值设置(settings::速度项));
-    }
+    if (!stored.isEmpty())
+        runtime::setSliderPosition(*ui->速度, settings::读数值设置(settings::速度项));
     语音对象->setRate(reading::朗读速率(ui->速度->value()));
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QtTest>
 
 using runtime::FileChoice;
@@ -166,6 +167,31 @@ private slots:
         QWidget window;
         runtime::setOpacity(&window, level);
         QVERIFY(qAbs(window.windowOpacity() - opacity) < 0.01);
+    }
+
+    void program_writes_to_a_slider_raise_no_event_data()
+    {
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("position");
+        QTest::newRow("inside") << 40 << 40;
+        QTest::newRow("below the range") << 0 << 1;
+        QTest::newRow("above the range") << 99 << 50;
+    }
+    void program_writes_to_a_slider_raise_no_event()
+    {
+        QFETCH(int, written);
+        QFETCH(int, position);
+        QSlider slider;
+        slider.setRange(1, 50);
+        slider.setValue(25);
+        QSignalSpy changes(&slider, &QSlider::valueChanged);
+        runtime::setSliderPosition(slider, written);
+        QCOMPARE(slider.value(), position);
+        QCOMPARE(changes.count(), 0);
+        // A person's change still does.
+        slider.triggerAction(position == 50 ? QAbstractSlider::SliderSingleStepSub
+                                            : QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(changes.count(), 1);
     }
 
     void program_files_sit_beside_the_executable()

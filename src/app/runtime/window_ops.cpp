@@ -1,6 +1,8 @@
 #include "app/runtime/window_ops.h"
 
+#include <QAbstractSlider>
 #include <QDesktopServices>
+#include <QSignalBlocker>
 #include <QEventLoop>
 #include <QTimer>
 #include <QUrl>
@@ -15,6 +17,12 @@ void waitDispatching(int ms)
     QEventLoop loop;
     QTimer::singleShot(std::max(ms, 0), &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void setSliderPosition(QAbstractSlider &slider, int position)
+{
+    const QSignalBlocker quiet(&slider);
+    slider.setValue(position);
 }
 
 void setOpacity(QWidget *window, int level)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAbstractSlider;
 class QWidget;
 
 namespace runtime {
@@ -9,6 +10,11 @@ namespace runtime {
 // Returns after `ms` milliseconds while events, timer ticks included, go on
 // being dispatched.
 void waitDispatching(int ms);
+
+// A slider position written by the program, held within the slider's range.
+// It raises no position-changed event: only a person's changes do, so
+// reading the settings back never writes them again.
+void setSliderPosition(QAbstractSlider &slider, int position);
 
 // Opacity level 0 (transparent) … 255 (opaque); levels outside are held.
 void setOpacity(QWidget *window, int level);
