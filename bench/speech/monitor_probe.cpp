@@ -24,13 +24,13 @@ MonitorProbe::~MonitorProbe()
 
 bool MonitorProbe::start(const std::string &source, std::string *error)
 {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 2};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 2};
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.fragsize = kBlockFrames * 4;
     int err = 0;
     m_pa = pa_simple_new(nullptr, "speech benchmark", PA_STREAM_RECORD, source.empty() ? "@DEFAULT_MONITOR@" : source.c_str(),
-                         "monitor", &spec, nullptr, &attr, &err);
+                         "monitor", &format, nullptr, &attr, &err);
     if (!m_pa) {
         *error = pa_strerror(err);
         return false;

@@ -20,7 +20,7 @@ const QString 文本文件筛选 = QStringLiteral(
     "Ar-vex层叠样式表-css|*.css");
 const QString 文本默认扩展名 = QStringLiteral(".txt|.log|.dic|.bat|.ini|.inf|.css");
 
-using Mode = runtime::FileDialogSpec::Mode;
+using Mode = runtime::FileDialogDesign::Mode;
 
 // The design's fonts are Windows LOGFONTs with negative heights, which are
 // pixel sizes; Designer files cannot say pixels, so they are set here.

@@ -116,9 +116,9 @@ std::vector<Voice> EspeakSynthesizer::voices()
     if (!p.ready)
         return {};
     const auto all = listed(espeak_ListVoices(nullptr));
-    espeak_VOICE spec{};
-    spec.languages = "variant";
-    const auto variants = listed(espeak_ListVoices(&spec));
+    espeak_VOICE wanted{};
+    wanted.languages = "variant";
+    const auto variants = listed(espeak_ListVoices(&wanted));
     return buildVoiceCatalogue(all, variants, mbrolaVoiceInstalled);
 }
 

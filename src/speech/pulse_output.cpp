@@ -71,13 +71,13 @@ void PulseOutput::dropStream()
 
 bool PulseOutput::createStream(int sampleRate, QString *error)
 {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sampleRate), 2};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sampleRate), 2};
     pa_channel_map map;
     pa_channel_map_init_stereo(&map);
     pa_proplist *props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_MEDIA_NAME, kSpeechMediaName);
     pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, kApplicationName);
-    m_stream = pa_stream_new_with_proplist(m_connection.context(), kSpeechMediaName, &spec, &map, props);
+    m_stream = pa_stream_new_with_proplist(m_connection.context(), kSpeechMediaName, &format, &map, props);
     pa_proplist_free(props);
     if (!m_stream) {
         *error = QStringLiteral("cannot create the speech stream");
@@ -88,7 +88,7 @@ bool PulseOutput::createStream(int sampleRate, QString *error)
 
     pa_buffer_attr attr;
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatency, &spec));
+    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatency, &format));
     attr.prebuf = static_cast<std::uint32_t>(-1);
     attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(-1);

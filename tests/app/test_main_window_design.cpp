@@ -186,10 +186,10 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, filter);
         QFETCH(QString, extensions);
-        QCOMPARE(dialog->spec().mode == runtime::FileDialogSpec::Mode::Save, saves);
-        QCOMPARE(dialog->spec().title, title);
-        QCOMPARE(dialog->spec().filter, filter);
-        QCOMPARE(dialog->spec().defaultExtensions, extensions);
+        QCOMPARE(dialog->design().mode == runtime::FileDialogDesign::Mode::Save, saves);
+        QCOMPARE(dialog->design().title, title);
+        QCOMPARE(dialog->design().filter, filter);
+        QCOMPARE(dialog->design().defaultExtensions, extensions);
         QVERIFY(dialog->fileName().isEmpty());
     }
 

@@ -13,7 +13,7 @@
 #include <QtTest>
 
 using runtime::FileChoice;
-using runtime::FileDialogSpec;
+using runtime::FileDialogDesign;
 
 class WindowRuntimeTest : public QObject {
     Q_OBJECT
@@ -60,7 +60,7 @@ private slots:
     void file_dialog_through_the_seam()
     {
         ScriptedPrompts answers;
-        runtime::FileDialog dialog({FileDialogSpec::Mode::Save, "保存到：", "声音|*.wav|文本|*.txt", ".wav|.txt"});
+        runtime::FileDialog dialog({FileDialogDesign::Mode::Save, "保存到：", "声音|*.wav|文本|*.txt", ".wav|.txt"});
         answers.fileAnswers = {runtime::FileChoice{"/tmp/朗读", 1}, std::nullopt};
 
         QVERIFY(dialog.show(nullptr));
@@ -78,7 +78,7 @@ private slots:
         QTemporaryDir dir;
         QFile readme(dir.filePath("README"));
         QVERIFY(readme.open(QIODevice::WriteOnly));
-        runtime::FileDialog dialog({FileDialogSpec::Mode::Open, "打开：", "文本|*.txt", ".txt"});
+        runtime::FileDialog dialog({FileDialogDesign::Mode::Open, "打开：", "文本|*.txt", ".txt"});
         answers.fileAnswers = {FileChoice{readme.fileName(), 0}, FileChoice{dir.filePath("新"), 0}};
         QVERIFY(dialog.show(nullptr));
         QCOMPARE(dialog.fileName(), readme.fileName());

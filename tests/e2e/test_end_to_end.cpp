@@ -43,21 +43,41 @@ class EndToEndTest : public QObject {
                  QString::number(at.y()), "click", "1"});
     }
 
-    // Waits for a dialog by its title and types into it as a person would.
-    static void answer(const std::string &title, const QString &typed)
+    // Clicks a button that opens a dialog. A click that lands while the
+    // window is still blocked by the dialog before is lost; a person would
+    // click again.
+    void openDialog(QPoint button, const std::string &title, x11::WindowId &dialog)
     {
-        const auto dialog = x11::waitForWindow(title, std::chrono::seconds(10));
-        QVERIFY2(dialog, ("no dialog \"" + title + "\"; windows:\n" + x11::listTitles()).c_str());
-        xdotool({"windowfocus", "--sync", QString::number(*dialog)});
+        std::optional<x11::WindowId> found;
+        for (int attempt = 0; attempt < 3 && !found; ++attempt) {
+            click(button);
+            found = x11::waitForWindow(title, std::chrono::seconds(3));
+        }
+        QVERIFY2(found, ("no dialog \"" + title + "\"; windows:\n" + x11::listTitles()).c_str());
+        dialog = *found;
+    }
+
+    // Types into a dialog and confirms it with Return, as a person would.
+    static void type(x11::WindowId dialog, const QString &typed)
+    {
+        xdotool({"windowfocus", "--sync", QString::number(dialog)});
         if (!typed.isEmpty())
             xdotool({"type", "--delay", "10", typed});
         // The first Return may only take a completion the dialog offered.
         for (int attempt = 0; attempt < 3; ++attempt) {
             xdotool({"key", "Return"});
-            if (x11::waitUntilGone(*dialog, std::chrono::seconds(2)))
+            if (x11::waitUntilGone(dialog, std::chrono::seconds(2)))
                 return;
         }
-        QFAIL(("the dialog \"" + title + "\" did not close").c_str());
+        QFAIL("the dialog did not close");
+    }
+
+    void answer(QPoint button, const std::string &title, const QString &typed)
+    {
+        x11::WindowId dialog = 0;
+        openDialog(button, title, dialog);
+        if (dialog)
+            type(dialog, typed);
     }
 
     static bool waitForFile(const QString &path)
@@ -137,13 +157,11 @@ private slots:
         bookFile.write(book);
         bookFile.close();
 
-        click(k按钮1);
-        answer("请选择 Ar-vex朗读助手 TXT文件位置：", bookPath);
+        answer(k按钮1, "请选择 Ar-vex朗读助手 TXT文件位置：", bookPath);
 
         // The text export shows what the box holds, framed.
         const QString textPath = files.filePath("exported");
-        click(k按钮9);
-        answer("请选择 Ar-vex朗读助手 文本保存位置：", textPath);
+        answer(k按钮9, "请选择 Ar-vex朗读助手 文本保存位置：", textPath);
         QVERIFY2(waitForFile(textPath + ".txt"), "no text file was written");
         QFile exported(textPath + ".txt");
         QVERIFY(exported.open(QIODevice::ReadOnly));
@@ -154,9 +172,10 @@ private slots:
 
         // And its speech, after the warning, into a WAV file.
         const QString wavPath = files.filePath("speech.wav");
-        click(k导出);
-        answer("温馨提示：", {});
-        answer("请选择 Ar-vex朗读声音文件 保存目录：", wavPath);
+        answer(k导出, "温馨提示：", {});
+        const auto saveDialog = x11::waitForWindow("请选择 Ar-vex朗读声音文件 保存目录：", std::chrono::seconds(10));
+        QVERIFY2(saveDialog, x11::listTitles().c_str());
+        type(*saveDialog, wavPath);
         QVERIFY2(waitForFile(wavPath), "no WAV file was written");
         QProcess soxi;
         QTRY_VERIFY_WITH_TIMEOUT(

@@ -23,7 +23,7 @@ public:
     std::deque<int> messageAnswers;                           // default: OK
     std::deque<std::optional<runtime::FileChoice>> fileAnswers; // default: cancel
     std::vector<Message> messages;
-    std::vector<runtime::FileDialogSpec> dialogs;
+    std::vector<runtime::FileDialogDesign> dialogs;
     std::vector<QStringList> dialogFilters;
 
     int messageBox(QWidget *, const QString &text, int flags, const QString &caption) override
@@ -36,10 +36,10 @@ public:
         return answer;
     }
 
-    std::optional<runtime::FileChoice> chooseFile(QWidget *, const runtime::FileDialogSpec &spec,
+    std::optional<runtime::FileChoice> chooseFile(QWidget *, const runtime::FileDialogDesign &design,
                                                   const QStringList &nameFilters) override
     {
-        dialogs.push_back(spec);
+        dialogs.push_back(design);
         dialogFilters.push_back(nameFilters);
         std::optional<runtime::FileChoice> answer;
         if (!fileAnswers.empty()) {

@@ -39,13 +39,13 @@ QString completeFileName(const QString &path, QStringView defaultExtensions, int
 
 bool FileDialog::show(QWidget *parent)
 {
-    const auto choice = prompts().chooseFile(parent, spec_, toNameFilters(spec_.filter));
+    const auto choice = prompts().chooseFile(parent, design_, toNameFilters(design_.filter));
     if (!choice || choice->path.isEmpty())
         return false;
     // An existing file is opened as it is named, extension or not.
-    const bool opensExisting = spec_.mode == FileDialogSpec::Mode::Open && QFileInfo::exists(choice->path);
+    const bool opensExisting = design_.mode == FileDialogDesign::Mode::Open && QFileInfo::exists(choice->path);
     fileName_ = opensExisting ? choice->path
-                              : completeFileName(choice->path, spec_.defaultExtensions, choice->filterIndex);
+                              : completeFileName(choice->path, design_.defaultExtensions, choice->filterIndex);
     return true;
 }
 

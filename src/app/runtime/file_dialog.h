@@ -24,17 +24,17 @@ QString completeFileName(const QString &path, QStringView defaultExtensions, int
 // last confirmed choice.
 class FileDialog {
 public:
-    explicit FileDialog(FileDialogSpec spec) : spec_(std::move(spec)) {}
+    explicit FileDialog(FileDialogDesign design) : design_(std::move(design)) {}
 
     // Shows the dialog; true when the person confirmed a file, which is then
     // in fileName().
     bool show(QWidget *parent);
 
-    const FileDialogSpec &spec() const { return spec_; }
+    const FileDialogDesign &design() const { return design_; }
     const QString &fileName() const { return fileName_; }
 
 private:
-    FileDialogSpec spec_;
+    FileDialogDesign design_;
     QString fileName_; // starts empty, with no initial folder
 };
 

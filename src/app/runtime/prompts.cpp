@@ -36,13 +36,13 @@ public:
         }
     }
 
-    std::optional<FileChoice> chooseFile(QWidget *parent, const FileDialogSpec &spec,
+    std::optional<FileChoice> chooseFile(QWidget *parent, const FileDialogDesign &design,
                                          const QStringList &nameFilters) override
     {
-        QFileDialog dialog(parent, spec.title);
+        QFileDialog dialog(parent, design.title);
         // Qt's own dialog behaves the same on every desktop and under test.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
-        const bool saving = spec.mode == FileDialogSpec::Mode::Save;
+        const bool saving = design.mode == FileDialogDesign::Mode::Save;
         dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog.setNameFilters(nameFilters);
@@ -50,8 +50,8 @@ public:
             dialog.selectNameFilter(nameFilters.first());
         // The dialog completes a bare name itself, so its overwrite question
         // names the file that will really be written.
-        const auto suffixFor = [&spec](int index) {
-            return defaultExtensionAt(spec.defaultExtensions, index).mid(1);
+        const auto suffixFor = [&design](int index) {
+            return defaultExtensionAt(design.defaultExtensions, index).mid(1);
         };
         dialog.setDefaultSuffix(suffixFor(0));
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,

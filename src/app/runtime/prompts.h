@@ -22,7 +22,7 @@ inline constexpr int kAnswerYes = 5;
 inline constexpr int kAnswerNo = 6;
 
 // A file dialog as a window design declares it.
-struct FileDialogSpec {
+struct FileDialogDesign {
     enum class Mode { Open, Save };
     Mode mode = Mode::Open;
     QString title;
@@ -44,7 +44,7 @@ public:
     virtual ~Prompts() = default;
     virtual int messageBox(QWidget *parent, const QString &text, int flags,
                            const QString &caption) = 0;
-    virtual std::optional<FileChoice> chooseFile(QWidget *parent, const FileDialogSpec &spec,
+    virtual std::optional<FileChoice> chooseFile(QWidget *parent, const FileDialogDesign &design,
                                                  const QStringList &nameFilters) = 0;
 };
 
