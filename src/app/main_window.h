@@ -56,7 +56,6 @@ private:
     void 速度_位置被改变(int position);
     void 文本_内容被改变();
     void 主窗口_鼠标位置被移动();
-    bool 处于朗读状态() const;
 
     // Files in and out (main_window_files.cpp).
     void 按钮1_被单击();

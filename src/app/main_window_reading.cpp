@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "app/runtime/prompts.h"
+#include "app/runtime/text_to_int.h"
 #include "app/runtime/window_ops.h"
 #include "settings/settings_file.h"
 #include "speech/reading/speed.h"
@@ -49,15 +50,15 @@ void 主窗口::恢复朗读速度()
 {
     const QString stored = settings::读设置(settings::速度项);
     if (!stored.isEmpty())
-        runtime::setSliderPosition(*ui->速度, settings::读数值设置(settings::速度项));
+        runtime::setSliderPosition(*ui->速度, textToInt(stored));
     语音对象->setRate(reading::朗读速率(ui->速度->value()));
 }
 
-bool 主窗口::处于朗读状态() const { return !ui->朗读->isEnabled() && ui->停止->isEnabled(); }
-
 void 主窗口::朗读_被单击()
 {
-    if (文本内容().isEmpty()) {
+    // Read once: a book of megabytes is copied out of the box for each read.
+    const QString content = 文本内容();
+    if (content.isEmpty()) {
         // An empty box is never stored: it would overwrite the one saved text.
         设置文本内容({});
         runtime::messageBox(this, QStringLiteral("请输入需要朗读的内容！"), runtime::kPlainOk,
@@ -69,7 +70,6 @@ void 主窗口::朗读_被单击()
         return;
     }
     语音对象->selectVoice(ui->助手->itemText(ui->助手->currentIndex()));
-    const QString content = 文本内容();
     语音对象->speak(0, 欢迎语 + content + 结束语);
     ui->标签1->setText(QString::fromUtf16(reading::k正在朗读));
     ui->停止->setEnabled(true);

@@ -2,8 +2,9 @@
 
 #include <QAbstractSlider>
 #include <QDesktopServices>
-#include <QSignalBlocker>
 #include <QEventLoop>
+#include <QFont>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -34,13 +35,6 @@ bool openUrl(const QString &address)
 {
     return QDesktopServices::openUrl(QUrl::fromUserInput(address));
 }
-
-} // namespace runtime
-
-#include <QApplication>
-#include <QFont>
-
-namespace runtime {
 
 void installFontFallbacks()
 {

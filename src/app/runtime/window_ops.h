@@ -22,10 +22,6 @@ void setOpacity(QWidget *window, int level);
 // Hands an address to the desktop's default browser.
 bool openUrl(const QString &address);
 
-} // namespace runtime
-
-namespace runtime {
-
 // The design's Windows fonts ("微软雅黑" …) resolve to an installed CJK font.
 void installFontFallbacks();
 
