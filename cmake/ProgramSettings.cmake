@@ -3,4 +3,6 @@ set(NUOOU_HOME_HOST "www.nuoou.com" CACHE STRING "Host name of the product's web
 set(NUOOU_CONTACT_EMAIL "feedback@nuoou.com" CACHE STRING "Contact e-mail address shown to the user")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/program_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/program_settings.h @ONLY)
-include_directories(${CMAKE_BINARY_DIR}/generated)
+# Included by the targets that show these, not by every target.
+add_library(program_settings INTERFACE)
+target_include_directories(program_settings INTERFACE ${CMAKE_BINARY_DIR}/generated)

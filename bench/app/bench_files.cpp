@@ -1,9 +1,9 @@
 // Figures for a 10 MB book in GBK: importing it into the box, and exporting
 // the box's text again, each through the window's own handlers.
-#include "app/globals.h"
+#include "support/test_platform.h"
 #include "app/main_window.h"
 #include "bench_timing.h"
-#include "app/runtime/ansi_codec.h"
+#include "base/ansi_codec.h"
 #include "support/scripted_prompts.h"
 #include "ui_main_window.h"
 
@@ -30,7 +30,9 @@ int main(int argc, char **argv)
     std::printf("book: %.1f MB of GBK\n", book.size() / 1e6);
 
     ScriptedPrompts prompts;
-    app::主窗口 window;
+    TestPlatform env;
+    app::ProcessState state;
+    app::主窗口 window(state, env.platform);
     window.show();
     const double import = bestSeconds(3, [&] {
         window.设置文本内容({});
@@ -47,6 +49,6 @@ int main(int argc, char **argv)
         window.控件().按钮9->click();
     });
     reportAtMost("text export of the book", exported, "s", 0.3);
-    app::导入文件号.reset();
+    state.导入文件号.reset();
     return QFile(dir.filePath("out.txt")).size() > book.size() ? 0 : 1;
 }

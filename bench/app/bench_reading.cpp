@@ -2,8 +2,8 @@
 // saved text, and the status rules that run on every mouse movement.
 #include "app/main_window.h"
 #include "bench_timing.h"
-#include "app/runtime/ansi_codec.h"
-#include "app/runtime/program_dir.h"
+#include "base/ansi_codec.h"
+#include "support/test_platform.h"
 #include "text/saved_text.h"
 
 #include <QApplication>
@@ -29,22 +29,23 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const QString encounter = runtime::programDirectory() + "/encounter";
-    QDir().mkpath(encounter);
+    TestPlatform env;
+    app::ProcessState state;
+    const text::备份文件 备份文件 = env.备份文件();
 
     const QString book = tenMegabyteBook();
     std::printf("book: %.1f MB in the code page\n", ansi::encode(book).size() / 1e6);
 
     bool stored = false;
-    reportAtMost("保存备份文本 (store)", bestSeconds(3, [&] { stored = text::保存备份文本(book); }), "s", 0.5);
+    reportAtMost("保存备份文本 (store)", bestSeconds(3, [&] { stored = 备份文件.保存备份文本(book); }), "s", 0.5);
     QString restored;
-    reportAtMost("读取备份文本 (load)", bestSeconds(3, [&] { restored = text::读取备份文本(); }), "s", 0.5);
+    reportAtMost("读取备份文本 (load)", bestSeconds(3, [&] { restored = 备份文件.读取备份文本(); }), "s", 0.5);
     if (!stored || restored != book) {
         std::printf("the saved text did not come back whole\n");
         return 1;
     }
 
-    app::主窗口 window;
+    app::主窗口 window(state, env.platform);
     window.设置文本内容(book);
     constexpr int kEvents = 20000;
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
@@ -54,6 +55,5 @@ int main(int argc, char **argv)
             QApplication::sendEvent(&window, &move);
     });
     reportAtMost("mouse movement over a 10 MB box, per event", seconds / kEvents * 1e6, "us", 20);
-    QDir(encounter).removeRecursively();
     return 0;
 }

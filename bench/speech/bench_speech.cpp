@@ -4,7 +4,7 @@
 // first-sound figures.
 #include "monitor_probe.h"
 #include "process_memory.h"
-#include "speech/speech_engine.h"
+#include "speech/espeak/espeak_engine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -56,9 +56,9 @@ std::optional<double> firstSound(speech::SpeechEngine &engine, MonitorProbe &pro
     for (int i = 0; i < runs; ++i) {
         probe.waitForSilence(300ms, 5s);
         const auto t0 = Clock::now();
-        engine.speak(0, text);
+        engine.speak(text);
         const auto heard = probe.waitForSound(t0, 5s);
-        engine.stopSpeaking();
+        engine.stop();
         if (!heard)
             return std::nullopt;
         times.push_back(*heard);
@@ -85,12 +85,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    auto engine = speech::createSpeechEngine();
+    auto engine = speech::EspeakBackend().makeEngine();
     if (!engine->prepare()) {
         std::printf("the speech engine does not start: %s\n", qPrintable(engine->errorString()));
         return 1;
     }
-    std::printf("voice %s, rate 0\n\n", qPrintable(engine->listVoices().value(0)));
+    std::printf("voice %s, rate 0\n\n", qPrintable(engine->voices().value(0).name));
 
     MonitorProbe probe;
     std::string error;
@@ -100,9 +100,9 @@ int main(int argc, char **argv)
         std::printf("no sound server to listen to (%s): first-sound figures left out\n", error.c_str());
 
     // The first speak connects to the server; time the ones after it.
-    engine->speak(0, kShort);
+    engine->speak(kShort);
     std::this_thread::sleep_for(500ms);
-    engine->stopSpeaking();
+    engine->stop();
 
     if (listening) {
         const auto t = firstSound(*engine, probe, kShort, 5);
@@ -118,7 +118,7 @@ int main(int argc, char **argv)
     const bool peakResets = resetPeak();
     probe.waitForSilence(300ms, 5s);
     const auto t0 = Clock::now();
-    engine->speak(0, text);
+    engine->speak(text);
     const double returned = std::chrono::duration<double>(Clock::now() - t0).count();
     figure("Speak returns, 10 MB text", QStringLiteral("%1 ms").arg(returned * 1000, 0, 'f', 2), "<= 50 ms");
     if (listening) {
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
                "<= 0.3 s");
     }
     std::this_thread::sleep_for(5s);
-    engine->stopSpeaking();
+    engine->stop();
     const long long speakingPeak = peakResidentBytes();
     figure(peakResets ? "Peak memory over the text while speaking it (5 s)" : "Peak memory over the text (whole run)",
            QStringLiteral("%1 MB").arg(mb(speakingPeak - before - textBytes), 0, 'f', 1), "<= 64 MB");
@@ -137,7 +137,7 @@ int main(int argc, char **argv)
     resetPeak();
     double share = 0;
     const auto renderStart = Clock::now();
-    engine->speakToFile(0, text, dir.filePath(QStringLiteral("book.wav")), [&](double s) {
+    engine->startRender(text, dir.filePath(QStringLiteral("book.wav")))->wait([&](double s) {
         share = s;
         return Clock::now() - renderStart < 15s;
     });
@@ -162,8 +162,9 @@ int main(int argc, char **argv)
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer timer;
         timer.start();
-        if (!engine->speakToFile(0, sample, dir.filePath(QStringLiteral("ours.wav")))) {
-            std::printf("rendering failed: %s\n", qPrintable(engine->errorString()));
+        const auto job = engine->startRender(sample, dir.filePath(QStringLiteral("ours.wav")));
+        if (!job->wait()) {
+            std::printf("rendering failed: %s\n", qPrintable(job->errorString()));
             return 1;
         }
         ours.push_back(timer.nsecsElapsed() / 1e9);

@@ -1,9 +1,17 @@
 #include "app/startup.h"
+#include "speech/espeak/espeak_engine.h"
 
 #include <QApplication>
 
+// The one place that names the real back ends.
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    return app::运行程序();
+    const speech::EspeakBackend espeak;
+    const app::Platform platform{
+        base::ProgramDirectory::ofExecutable(),
+        [&espeak] { return espeak.makeEngine(); },
+        [&espeak] { return espeak.makeVolume(); },
+    };
+    return app::运行程序(platform);
 }

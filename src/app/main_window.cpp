@@ -1,6 +1,5 @@
 #include "app/main_window.h"
 
-#include "app/globals.h"
 #include "ui_main_window.h"
 
 #include <QCloseEvent>
@@ -43,11 +42,15 @@ QIcon 程序图标()
     return icon;
 }
 
-主窗口::主窗口()
-    : 导入文本({Mode::Open, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："), 文本文件筛选, 文本默认扩展名}),
+主窗口::主窗口(ProcessState &state, const Platform &platform)
+    : 系统音量1(platform.makeVolume()),
+      导入文本({Mode::Open, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："), 文本文件筛选, 文本默认扩展名}),
       导出文本({Mode::Save, QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置："), 文本文件筛选, 文本默认扩展名}),
       声音({Mode::Save, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："),
             QStringLiteral("Ar-vex朗读声音文件|*.wav"), QStringLiteral(".wav")}),
+      m_state(state),
+      配置文件(platform.programDirectory),
+      备份文件(platform.programDirectory),
       ui(std::make_unique<Ui::主窗口设计>())
 {
     ui->setupUi(this);
@@ -56,7 +59,7 @@ QIcon 程序图标()
     setWindowIcon(程序图标());
     ui->文本->setFont(设计字体(13));
     ui->标签1->setFont(设计字体(14));
-    系统音量1.setObjectName(QStringLiteral("系统音量1"));
+    系统音量1->setObjectName(QStringLiteral("系统音量1"));
     时钟1.setObjectName(QStringLiteral("时钟1"));
     时钟2.setObjectName(QStringLiteral("时钟2"));
     setMouseTracking(true); // mouse movements refresh the status line
@@ -109,8 +112,8 @@ void 主窗口::mouseMoveEvent(QMouseEvent *event)
 
 void 主窗口::关闭请求()
 {
-    if (语音对象)
-        语音对象->stopSpeaking();
+    if (m_state.语音对象)
+        m_state.语音对象->stop();
 }
 
 } // namespace app

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/process_state.h"
 #include "app/runtime/file_dialog.h"
 #include "app/runtime/window_ops.h"
+#include "settings/settings_file.h"
 #include "speech/system_volume.h"
+#include "text/saved_text.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -16,10 +19,11 @@ class 主窗口设计;
 namespace app {
 
 // The start-up window: the text to read, the voice list, the speed slider
-// and the buttons around them. It deletes itself when closed.
+// and the buttons around them. It deletes itself when closed. It works on
+// the process state it is given and on the platform's back ends.
 class 主窗口 final : public QWidget, public runtime::Window {
 public:
-    主窗口();
+    主窗口(ProcessState &state, const Platform &platform);
     ~主窗口() override;
 
     Ui::主窗口设计 &控件() { return *ui; }
@@ -27,7 +31,7 @@ public:
     void created() override;
 
     // Components of the window, present but not on screen.
-    speech::SystemVolume 系统音量1;
+    std::unique_ptr<speech::SystemVolume> 系统音量1;
     runtime::FileDialog 导入文本;
     runtime::FileDialog 导出文本;
     runtime::FileDialog 声音;
@@ -58,15 +62,18 @@ private:
     void 主窗口_鼠标位置被移动();
 
     // Files in and out (main_window_files.cpp).
-    void 按钮1_被单击();
-    void 按钮9_被单击();
+    void 按钮1_被单击(); // "导 入 TXT 文 本"
+    void 按钮9_被单击(); // "导出文本"
     void 导出_被单击();
     bool 渲染到文件(const QString &content, const QString &path);
 
     // The saved text (main_window_saved_text.cpp).
-    void 按钮6_被单击();
-    void 按钮7_被单击();
+    void 按钮6_被单击(); // "清空内容"
+    void 按钮7_被单击(); // "还原内容"
 
+    ProcessState &m_state;
+    const settings::配置文件 配置文件;
+    const text::备份文件 备份文件;
     std::unique_ptr<Ui::主窗口设计> ui;
 };
 

@@ -1,7 +1,6 @@
 // Text files in and out, and the speech of the text into a WAV file.
-#include "app/globals.h"
 #include "app/main_window.h"
-#include "app/runtime/ansi_codec.h"
+#include "base/ansi_codec.h"
 #include "app/runtime/prompts.h"
 #include "speech/render_job.h"
 #include "text/text_file.h"
@@ -24,10 +23,10 @@ void 主窗口::按钮1_被单击()
 {
     if (!导入文本.show(this))
         return;
-    导入文件号.reset();
+    m_state.导入文件号.reset();
     const QString path = 导入文本.fileName();
-    导入文件号 = text::打开导入文件(path);
-    const auto bytes = 导入文件号 ? text::读到零字节为止(*导入文件号) : std::nullopt;
+    m_state.导入文件号 = text::打开导入文件(path);
+    const auto bytes = m_state.导入文件号 ? text::读到零字节为止(*m_state.导入文件号) : std::nullopt;
     if (!bytes) {
         警告(this, QStringLiteral("无法打开文件：") + path);
         return;
@@ -66,7 +65,7 @@ void 主窗口::导出_被单击()
 // that failed, not for one the person cancelled.
 bool 主窗口::渲染到文件(const QString &content, const QString &path)
 {
-    auto job = 语音对象->startRender(0, content, path);
+    auto job = m_state.语音对象->startRender(content, path);
     if (!job)
         return false;
 

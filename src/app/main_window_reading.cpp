@@ -1,9 +1,8 @@
 // Reading aloud: the voice list, start and stop, the speed slider and the
 // status line that follows them.
-#include "app/globals.h"
 #include "app/main_window.h"
 #include "app/runtime/prompts.h"
-#include "app/runtime/text_to_int.h"
+#include "base/text_to_int.h"
 #include "app/runtime/window_ops.h"
 #include "settings/settings_file.h"
 #include "speech/reading/speed.h"
@@ -38,8 +37,9 @@ private:
 
 void 主窗口::填充声音列表()
 {
-    语音对象->prepare();
-    ui->助手->addItems(语音对象->listVoices());
+    m_state.语音对象->prepare();
+    for (const speech::Voice &voice : m_state.语音对象->voices())
+        ui->助手->addItem(voice.name, QVariant::fromValue(voice));
     ui->助手->setCurrentIndex(ui->助手->count() > 0 ? 0 : -1);
 }
 
@@ -48,10 +48,10 @@ void 主窗口::填充声音列表()
 // engine gets the rate of the position shown, so both agree from the start.
 void 主窗口::恢复朗读速度()
 {
-    const QString stored = settings::读设置(settings::速度项);
+    const QString stored = 配置文件.读设置(settings::速度项);
     if (!stored.isEmpty())
-        runtime::setSliderPosition(*ui->速度, textToInt(stored));
-    语音对象->setRate(reading::朗读速率(ui->速度->value()));
+        runtime::setSliderPosition(*ui->速度, base::textToInt(stored));
+    m_state.语音对象->setRate(reading::朗读速率(ui->速度->value()));
 }
 
 void 主窗口::朗读_被单击()
@@ -69,26 +69,26 @@ void 主窗口::朗读_被单击()
         runtime::messageBox(this, QStringLiteral("请选择朗读助手"));
         return;
     }
-    语音对象->selectVoice(ui->助手->itemText(ui->助手->currentIndex()));
-    语音对象->speak(0, 欢迎语 + content + 结束语);
-    ui->标签1->setText(QString::fromUtf16(reading::k正在朗读));
+    m_state.语音对象->selectVoice(ui->助手->currentData().value<speech::Voice>());
+    m_state.语音对象->speak(欢迎语 + content + 结束语);
+    ui->标签1->setText(QString::fromUtf16(reading::正在朗读提示));
     ui->停止->setEnabled(true);
     ui->朗读->setEnabled(false);
-    text::保存备份文本(content);
+    备份文件.保存备份文本(content);
 }
 
 void 主窗口::停止_被单击()
 {
-    语音对象->stopSpeaking();
-    ui->标签1->setText(QString::fromUtf16(reading::k朗读已终止));
+    m_state.语音对象->stop();
+    ui->标签1->setText(QString::fromUtf16(reading::朗读已终止提示));
     ui->朗读->setEnabled(true);
     ui->停止->setEnabled(false);
 }
 
 void 主窗口::速度_位置被改变(int position)
 {
-    settings::写设置(settings::速度项, position);
-    语音对象->setRate(reading::朗读速率(position));
+    配置文件.写设置(settings::速度项, position);
+    m_state.语音对象->setRate(reading::朗读速率(position));
     ui->标签1->setText(reading::速度标题(position));
 }
 

@@ -11,7 +11,7 @@ namespace app {
 void 主窗口::按钮6_被单击()
 {
     const QString content = 文本内容();
-    if (!content.isEmpty() && !text::保存备份文本(content)) {
+    if (!content.isEmpty() && !备份文件.保存备份文本(content)) {
         runtime::messageBox(this, QStringLiteral("备份失败，内容未清空！"), runtime::kWarningOk);
         return;
     }
@@ -19,6 +19,6 @@ void 主窗口::按钮6_被单击()
     ui->文本->setFocus();
 }
 
-void 主窗口::按钮7_被单击() { 设置文本内容(text::读取备份文本()); }
+void 主窗口::按钮7_被单击() { 设置文本内容(备份文件.读取备份文本()); }
 
 } // namespace app

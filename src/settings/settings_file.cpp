@@ -1,8 +1,7 @@
 #include "settings/settings_file.h"
 
-#include "app/runtime/ini_file.h"
-#include "app/runtime/program_dir.h"
-#include "app/runtime/text_to_int.h"
+#include "base/ini_file.h"
+#include "base/text_to_int.h"
 
 namespace settings {
 
@@ -10,18 +9,21 @@ namespace {
 constexpr int kSkinCount = 33;
 }
 
-QString 配置文件路径() { return runtime::programFile(u"\\Ar-vex.ini"); }
-
-QString 读设置(const 设置项 &item) { return readIniItem(配置文件路径(), item.节, item.键); }
-
-bool 写设置(const 设置项 &item, QStringView value)
+配置文件::配置文件(const base::ProgramDirectory &directory)
+    : m_path(directory.file(u"\\Ar-vex.ini"))
 {
-    return writeIniItem(配置文件路径(), item.节, item.键, value);
 }
 
-bool 写设置(const 设置项 &item, int value) { return 写设置(item, QString::number(value)); }
+QString 配置文件::读设置(const 设置项 &item) const { return ini::readItem(m_path, item.节, item.键); }
 
-int 读数值设置(const 设置项 &item) { return textToInt(读设置(item)); }
+bool 配置文件::写设置(const 设置项 &item, QStringView value) const
+{
+    return ini::writeItem(m_path, item.节, item.键, value);
+}
+
+bool 配置文件::写设置(const 设置项 &item, int value) const { return 写设置(item, QString::number(value)); }
+
+int 配置文件::读数值设置(const 设置项 &item) const { return base::textToInt(读设置(item)); }
 
 皮肤序号 解析皮肤序号(QStringView text)
 {

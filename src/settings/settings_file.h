@@ -1,15 +1,13 @@
 #pragma once
 
+#include "base/program_dir.h"
+
 #include <QString>
 #include <QStringView>
 
 #include <optional>
 
 namespace settings {
-
-// The settings file "Ar-vex.ini" beside the program. Nothing keeps it open
-// or caches it: every access builds the path and reads or writes one item.
-QString 配置文件路径();
 
 struct 设置项 {
     QStringView 节;
@@ -20,14 +18,26 @@ inline constexpr 设置项 皮肤项{u"Skin", u"hbq"};   // skin index, "0" … 
 inline constexpr 设置项 音量项{u"Sound", u"size"}; // volume slider position, "1" … "101"
 inline constexpr 设置项 速度项{u"HBQ", u"HBQ"};    // speed slider position, "1" … "50"
 
-// A missing file, section or key and an empty value all read as empty.
-QString 读设置(const 设置项 &item);
-// True only when the file was replaced.
-bool 写设置(const 设置项 &item, QStringView value);
-bool 写设置(const 设置项 &item, int value);
+// The settings file "Ar-vex.ini" in the program directory. Nothing keeps it
+// open or caches it: every access reads or writes one item.
+class 配置文件 {
+public:
+    explicit 配置文件(const base::ProgramDirectory &directory);
 
-// Numbers read as the window runtime reads them: the empty text is 0.
-int 读数值设置(const 设置项 &item);
+    const QString &路径() const { return m_path; }
+
+    // A missing file, section or key and an empty value all read as empty.
+    QString 读设置(const 设置项 &item) const;
+    // True only when the file was replaced.
+    bool 写设置(const 设置项 &item, QStringView value) const;
+    bool 写设置(const 设置项 &item, int value) const;
+
+    // Numbers read as the window runtime reads them: the empty text is 0.
+    int 读数值设置(const 设置项 &item) const;
+
+private:
+    QString m_path;
+};
 
 // The stored skin index, compared character for character with "0" … "32":
 // "5" is skin 5, while "05", "5.0" or "33" name no skin.

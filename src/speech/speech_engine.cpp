@@ -1,15 +1,15 @@
 #include "speech/speech_engine.h"
 
-#include "speech/render_ticket.h"
-
 namespace speech {
 
-std::unique_ptr<RenderJob> SpeechEngine::startRender(int flags, const QString &text, const QString &path)
+void SpeechEngine::setState(State state, const QString &error)
 {
-    auto ticket = std::make_shared<RenderTicket>();
-    const bool ok = speakToFile(flags, text, path);
-    ticket->complete(ok, ok ? QString() : errorString());
-    return std::make_unique<RenderJob>(ticket);
+    if (state == State::Error)
+        m_error = error;
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
 }
 
 } // namespace speech

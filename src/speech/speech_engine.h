@@ -1,61 +1,74 @@
 #pragma once
 
 #include "speech/render_job.h"
+#include "speech/voice.h"
 
+#include <QList>
+#include <QObject>
 #include <QString>
-#include <QStringList>
 
-#include <functional>
 #include <memory>
 
 namespace speech {
 
 // The one speech engine the program holds for its whole run (语音对象).
 // Every call comes from the GUI thread and returns without waiting for the
-// sound server; the work happens on the engine's own worker thread. No call
-// reports anything to the windows beyond its return value, and the windows
-// test none of them.
-class SpeechEngine {
+// sound server; the work happens on the engine's own side. What the engine
+// is doing shows in state(), and every change of it in stateChanged().
+class SpeechEngine : public QObject {
+    Q_OBJECT
 public:
-    virtual ~SpeechEngine() = default;
+    enum class State {
+        Ready,    // nothing sounds; speak() may be called
+        Speaking, // speech is under way
+        Error,    // speech could not start or could not go on; errorString() says why
+    };
+    Q_ENUM(State)
 
-    // Loads whatever the engine needs before it can list voices; false when
-    // the speech data is missing (the engine then lists no voice and says
-    // nothing, but keeps working as far as it can).
+    using QObject::QObject;
+
+    // Loads what the engine needs before it can list voices; false, with
+    // the reason in errorString(), when it cannot work (its data is missing).
     virtual bool prepare() = 0;
-    // One readable, distinct name per voice; may be empty. Mandarin first,
-    // then Cantonese, then the others by name.
-    virtual QStringList listVoices() = 0;
-    // Takes a name exactly as listVoices() gave it; speech under way
-    // changes voice with its next piece.
-    virtual bool selectVoice(const QString &name) = 0;
-    // Returns at once; the whole text is spoken in the background and
-    // replaces any speech in progress. `flags` is accepted and ignored.
-    // Without a sound server nothing is heard and nothing fails loudly.
-    virtual bool speak(int flags, const QString &text) = 0;
-    // Silences the output at once; harmless when nothing sounds.
-    virtual void stopSpeaking() = 0;
-
-    using RenderProgress = speech::RenderProgress;
-    // Starts rendering the whole text, with the current voice and rate, as a
-    // WAV file at `path`, and returns at once; see RenderJob. An engine
-    // without a thread of its own renders in speakToFile() here instead and
-    // hands back a finished job.
-    virtual std::unique_ptr<RenderJob> startRender(int flags, const QString &text, const QString &path);
-    // Renders the whole text as a WAV file at `path` and returns when the
-    // file is complete. A failed or cancelled render leaves no file there.
-    // Speech under way pauses meanwhile and then goes on.
-    virtual bool speakToFile(int flags, const QString &text, const QString &path,
-                             const RenderProgress &progress = {}) = 0;
+    // The voices that can speak; may be empty. Mandarin first, then
+    // Cantonese, then the others by name.
+    virtual QList<Voice> voices() = 0;
+    // Takes a voice as voices() gave it; speech under way changes voice
+    // with its next piece. False for a voice the engine does not have.
+    virtual bool selectVoice(const Voice &voice) = 0;
+    // Returns at once and speaks the whole text in the background, in place
+    // of any speech in progress: the state is Speaking on return, Ready once
+    // the last sound has played, Error when the sound cannot be played.
+    // False, in state Error, when speech cannot start at all.
+    virtual bool speak(const QString &text) = 0;
+    // Silences the output at once and leaves the state Ready; harmless when
+    // nothing sounds.
+    virtual void stop() = 0;
     // −12 … 8; 0 is the engine's normal speed. Speech under way changes
     // speed with its next piece.
     virtual void setRate(int rate) = 0;
+    // Starts rendering the whole text, with the current voice and rate, as
+    // a WAV file at `path`, and returns at once; see RenderJob, whose
+    // wait() serves callers that want to block. Speech under way pauses
+    // meanwhile and then goes on.
+    virtual std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path) = 0;
 
-    // What went wrong in the last call that failed.
-    virtual QString errorString() const = 0;
+    State state() const { return m_state; }
+    // What went wrong last; kept until something else goes wrong.
+    QString errorString() const { return m_error; }
+
+signals:
+    void stateChanged(speech::SpeechEngine::State state);
+
+protected:
+    // Raises stateChanged() only for a real change. An error text goes with
+    // State::Error.
+    void setState(State state, const QString &error = {});
+    void setError(const QString &error) { m_error = error; }
+
+private:
+    State m_state = State::Ready;
+    QString m_error;
 };
-
-// Create: the engine the program runs with. Release is its destruction.
-std::unique_ptr<SpeechEngine> createSpeechEngine();
 
 } // namespace speech

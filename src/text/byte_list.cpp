@@ -1,6 +1,6 @@
 #include "text/byte_list.h"
 
-#include "app/runtime/ansi_codec.h"
+#include "base/ansi_codec.h"
 
 #include <array>
 #include <cstring>

@@ -1,7 +1,6 @@
 #include "text/saved_text.h"
 
-#include "app/runtime/ini_file.h"
-#include "app/runtime/program_dir.h"
+#include "base/ini_file.h"
 #include "text/byte_list.h"
 
 namespace text {
@@ -10,13 +9,16 @@ constexpr QByteArrayView kSection = "LOVE";
 constexpr QByteArrayView kKey = "hbq";
 } // namespace
 
-QString 备份文件路径() { return runtime::programFile(u"\\encounter\\hbq.ini"); }
-
-bool 保存备份文本(const QString &text)
+备份文件::备份文件(const base::ProgramDirectory &directory)
+    : m_path(directory.file(u"\\encounter\\hbq.ini"))
 {
-    return writeIniItemBytes(备份文件路径(), kSection, kKey, 文本到数字串(text));
 }
 
-QString 读取备份文本() { return 数字串到文本(readIniItemBytes(备份文件路径(), kSection, kKey)); }
+bool 备份文件::保存备份文本(const QString &text) const
+{
+    return ini::writeItemBytes(m_path, kSection, kKey, 文本到数字串(text));
+}
+
+QString 备份文件::读取备份文本() const { return 数字串到文本(ini::readItemBytes(m_path, kSection, kKey)); }
 
 } // namespace text

@@ -1,19 +1,30 @@
 #pragma once
 
+#include "base/program_dir.h"
+
 #include <QString>
 
 namespace text {
 
-// The one-slot backup of the edit box, in "encounter/hbq.ini" beside the
-// program. The folder belongs to the installation; the program never
+// The one-slot backup of the edit box, in "encounter/hbq.ini" in the program
+// directory. The folder belongs to the installation; the program never
 // creates it.
-QString 备份文件路径();
+class 备份文件 {
+public:
+    explicit 备份文件(const base::ProgramDirectory &directory);
 
-// Stores the text as its byte list. True only when the file was replaced,
-// so a caller can keep the text when the backup could not be written.
-bool 保存备份文本(const QString &text);
+    const QString &路径() const { return m_path; }
 
-// The stored text; empty when nothing is stored.
-QString 读取备份文本();
+    // Stores the text as its byte list. True only when the file was
+    // replaced, so a caller can keep the text when the backup could not be
+    // written.
+    bool 保存备份文本(const QString &text) const;
+
+    // The stored text; empty when nothing is stored.
+    QString 读取备份文本() const;
+
+private:
+    QString m_path;
+};
 
 } // namespace text

@@ -1,6 +1,6 @@
 #include "text/text_file.h"
 
-#include "app/runtime/ansi_codec.h"
+#include "base/ansi_codec.h"
 #include "program_settings.h"
 
 #include <QSaveFile>

@@ -1,10 +1,9 @@
 // Text files in and out of the main window, and its WAV export, with the
 // dialogs answered by a script and an engine that records its calls.
-#include "app/globals.h"
 #include "app/main_window.h"
-#include "app/runtime/ansi_codec.h"
+#include "base/ansi_codec.h"
 #include "program_settings.h"
-#include "support/recording_engine.h"
+#include "support/test_platform.h"
 #include "support/scripted_prompts.h"
 #include "text/saved_text.h"
 #include "ui_main_window.h"
@@ -31,6 +30,8 @@ class FilesTest : public QObject {
     RecordingEngine *engine = nullptr;
     std::unique_ptr<ScriptedPrompts> prompts;
     std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TestPlatform> env;
+    app::ProcessState state;
     app::主窗口 *window = nullptr;
 
     QString path(const QString &name) const { return dir->filePath(name); }
@@ -56,14 +57,16 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         auto recording = std::make_unique<RecordingEngine>(&calls, QStringList{"普通话"});
         engine = recording.get();
-        app::语音对象 = std::move(recording);
-        window = new app::主窗口;
+        state.语音对象 = std::move(recording);
+        env = std::make_unique<TestPlatform>();
+        window = new app::主窗口(state, env->platform);
     }
     void cleanup()
     {
         delete window;
-        app::导入文件号.reset();
-        app::语音对象.reset();
+        state.导入文件号.reset();
+        state.语音对象.reset();
+        env.reset();
         prompts.reset();
         dir.reset();
     }
@@ -89,7 +92,7 @@ private slots:
         window->控件().按钮1->click();
         QCOMPARE(window->文本内容(), shown);
         QVERIFY(prompts->messages.empty());
-        QVERIFY(app::导入文件号 && app::导入文件号->isOpen()); // held until the next import
+        QVERIFY(state.导入文件号 && state.导入文件号->isOpen()); // held until the next import
         QCOMPARE(prompts->dialogs.back().title, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："));
     }
 
@@ -99,10 +102,10 @@ private slots:
         answerFile(path("a.txt"));
         answerFile(path("a.txt"));
         window->控件().按钮1->click();
-        QPointer<QFile> first = app::导入文件号.get();
+        QPointer<QFile> first = state.导入文件号.get();
         window->控件().按钮1->click();
         QVERIFY(!first); // closed and gone
-        QVERIFY(app::导入文件号->isOpen());
+        QVERIFY(state.导入文件号->isOpen());
     }
 
     void a_cancelled_import_changes_nothing()
@@ -110,11 +113,11 @@ private slots:
         writeFile(path("a.txt"), "a");
         answerFile(path("a.txt"));
         window->控件().按钮1->click();
-        QFile *held = app::导入文件号.get();
+        QFile *held = state.导入文件号.get();
         window->设置文本内容("手改过");
         window->控件().按钮1->click(); // no answer: cancelled
         QCOMPARE(window->文本内容(), QStringLiteral("手改过"));
-        QCOMPARE(app::导入文件号.get(), held);
+        QCOMPARE(state.导入文件号.get(), held);
     }
 
     void an_unreadable_file_keeps_the_box_and_says_so_data()
@@ -134,7 +137,7 @@ private slots:
         QCOMPARE(prompts->messages.size(), 1u);
         QCOMPARE(prompts->messages[0].text, "无法打开文件：" + path(name));
         QCOMPARE(prompts->messages[0].flags, 0x30);
-        QVERIFY(!app::导入文件号);
+        QVERIFY(!state.导入文件号);
     }
 
     void export_frames_the_text_exactly_data()
@@ -198,7 +201,7 @@ private slots:
         QCOMPARE(prompts->dialogs.back().title, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："));
         // The text alone, without the sentences that reading adds, and with
         // the engine's present voice: nothing is selected here.
-        QCOMPARE(calls, (Calls{{"startRender", {"0", "abc", path("声音.wav")}}}));
+        QCOMPARE(calls, (Calls{{"startRender", {"abc", path("声音.wav")}}}));
     }
 
     void speech_export_declined_or_cancelled_renders_nothing_data()

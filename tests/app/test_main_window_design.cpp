@@ -1,6 +1,7 @@
 // The main window as it stands before its created event: every control with
 // its name, kind, caption, place, start state and accessible name.
 #include "app/main_window.h"
+#include "support/test_platform.h"
 #include "ui_main_window.h"
 
 #include <QComboBox>
@@ -17,7 +18,7 @@ class MainWindowDesignTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { window = new app::主窗口; }
+    void init() { window = new app::主窗口(state, env.platform); }
     void cleanup() { delete window; }
 
     void window_settings()
@@ -113,8 +114,8 @@ private slots:
             QVERIFY(!timer->isActive());
             QCOMPARE(timer->interval(), 0);
         }
-        QCOMPARE(window->系统音量1.objectName(), QStringLiteral("系统音量1"));
-        QVERIFY(!window->系统音量1.isOpen()); // opened by the creation sequence only
+        QCOMPARE(window->系统音量1->objectName(), QStringLiteral("系统音量1"));
+        QVERIFY(!window->系统音量1->isOpen()); // opened by the creation sequence only
         QCOMPARE(window->时钟1.objectName(), QStringLiteral("时钟1"));
         QCOMPARE(window->时钟2.objectName(), QStringLiteral("时钟2"));
     }
@@ -194,6 +195,8 @@ private slots:
     }
 
 private:
+    TestPlatform env;
+    app::ProcessState state;
     app::主窗口 *window = nullptr;
 };
 

@@ -1,12 +1,10 @@
 // Reading aloud from the main window, with an engine that records every call:
 // the voice list, start and stop, the speed slider, the status line and the
 // saved-text slot behind 朗读, 按钮6 and 按钮7.
-#include "app/globals.h"
 #include "app/main_window.h"
-#include "app/runtime/ini_file.h"
-#include "app/runtime/program_dir.h"
+#include "base/ini_file.h"
 #include "settings/settings_file.h"
-#include "support/recording_engine.h"
+#include "support/test_platform.h"
 #include "support/scripted_prompts.h"
 #include "text/saved_text.h"
 #include "ui_main_window.h"
@@ -29,6 +27,8 @@ class ReadingTest : public QObject {
 
     Calls calls;
     std::unique_ptr<ScriptedPrompts> prompts;
+    std::unique_ptr<TestPlatform> env;
+    app::ProcessState state;
     app::主窗口 *window = nullptr;
     QString encounter;
 
@@ -37,8 +37,8 @@ class ReadingTest : public QObject {
     // A main window after its created event, as start-up leaves it.
     void open(QStringList voices = kVoices)
     {
-        app::语音对象 = std::make_unique<RecordingEngine>(&calls, std::move(voices));
-        window = new app::主窗口;
+        state.语音对象 = std::make_unique<RecordingEngine>(&calls, std::move(voices));
+        window = new app::主窗口(state, env->platform);
         window->created();
     }
 
@@ -50,7 +50,7 @@ class ReadingTest : public QObject {
         return found;
     }
 
-    QByteArray storedList() const { return readIniItemBytes(text::备份文件路径(), "LOVE", "hbq"); }
+    QByteArray storedList() const { return ini::readItemBytes(env->备份文件().路径(), "LOVE", "hbq"); }
 
     void type(const QString &content) { window->设置文本内容(content); }
 
@@ -59,26 +59,23 @@ private slots:
     {
         calls.clear();
         prompts = std::make_unique<ScriptedPrompts>();
-        encounter = runtime::programDirectory() + "/encounter";
-        QDir(encounter).removeRecursively();
-        QDir().mkpath(encounter);
-        QFile::remove(settings::配置文件路径());
+        env = std::make_unique<TestPlatform>();
+        encounter = env->encounter();
     }
     void cleanup()
     {
         delete window;
         window = nullptr;
-        app::语音对象.reset();
+        state.语音对象.reset();
         prompts.reset();
-        QDir(encounter).removeRecursively();
-        QFile::remove(settings::配置文件路径());
+        env.reset();
     }
 
     void the_voice_list_is_filled_once_with_the_first_selected()
     {
         open();
         QCOMPARE(calls[0].operation, QStringLiteral("prepare"));
-        QCOMPARE(calls[1].operation, QStringLiteral("listVoices"));
+        QCOMPARE(calls[1].operation, QStringLiteral("voices"));
         QCOMPARE(ui().助手->count(), 3);
         QCOMPARE(ui().助手->itemText(2), QStringLiteral("粤语"));
         QCOMPARE(ui().助手->currentIndex(), 0);
@@ -96,7 +93,7 @@ private slots:
         QCOMPARE(prompts->messages[0].caption, QStringLiteral("糯鸥语音朗读助手 1.0"));
         QVERIFY(callsNamed("speak").empty());
         QVERIFY(ui().朗读->isEnabled());
-        QVERIFY(!QFile::exists(text::备份文件路径())); // no backup either
+        QVERIFY(!QFile::exists(env->备份文件().路径())); // no backup either
     }
 
     void reading_speaks_the_framed_text_with_the_chosen_voice_data()
@@ -116,19 +113,19 @@ private slots:
 
         ui().朗读->click();
 
-        const Calls expected{{"selectVoice", {kVoices[1]}}, {"speak", {"0", 欢迎语 + content + 结束语}}};
+        const Calls expected{{"selectVoice", {kVoices[1]}}, {"speak", {欢迎语 + content + 结束语}}};
         QCOMPARE(calls, expected);
         QCOMPARE(ui().标签1->text(), QStringLiteral("正在朗读中……"));
         QVERIFY(!ui().朗读->isEnabled());
         QVERIFY(ui().停止->isEnabled());
         QVERIFY(prompts->messages.empty());
-        QCOMPARE(text::读取备份文本(), content);
+        QCOMPARE(env->备份文件().读取备份文本(), content);
     }
 
     void an_empty_box_is_refused_and_keeps_the_saved_text()
     {
         open();
-        QVERIFY(text::保存备份文本("早先的文本"));
+        QVERIFY(env->备份文件().保存备份文本("早先的文本"));
         ui().朗读->click();
 
         QCOMPARE(prompts->messages.size(), 1u);
@@ -137,7 +134,7 @@ private slots:
         QCOMPARE(prompts->messages[0].caption, QStringLiteral("HBq"));
         QVERIFY(callsNamed("speak").empty());
         QVERIFY(ui().朗读->isEnabled() && !ui().停止->isEnabled());
-        QCOMPARE(text::读取备份文本(), QStringLiteral("早先的文本"));
+        QCOMPARE(env->备份文件().读取备份文本(), QStringLiteral("早先的文本"));
     }
 
     void stop_returns_to_idle()
@@ -147,7 +144,7 @@ private slots:
         ui().朗读->click();
         calls.clear();
         ui().停止->click();
-        QCOMPARE(calls, (Calls{{"stopSpeaking", {}}}));
+        QCOMPARE(calls, (Calls{{"stop", {}}}));
         QCOMPARE(ui().标签1->text(), QStringLiteral("朗读已终止！"));
         QVERIFY(ui().朗读->isEnabled() && !ui().停止->isEnabled());
     }
@@ -170,7 +167,7 @@ private slots:
         QFETCH(int, position);
         QFETCH(int, rate);
         if (!file.isEmpty()) {
-            QFile settingsFile(settings::配置文件路径());
+            QFile settingsFile(env->配置文件().路径());
             QVERIFY(settingsFile.open(QIODevice::WriteOnly));
             settingsFile.write(file);
         }
@@ -179,7 +176,7 @@ private slots:
         QCOMPARE(callsNamed("setRate"), (Calls{{"setRate", {QString::number(rate)}}}));
         QCOMPARE(ui().标签1->text(), QStringLiteral("请输入需要阅读的文字"));
         if (file.isEmpty())
-            QVERIFY(!QFile::exists(settings::配置文件路径())); // a start alone creates nothing
+            QVERIFY(!QFile::exists(env->配置文件().路径())); // a start alone creates nothing
     }
 
     void every_position_a_person_sets_is_stored_and_spoken_at()
@@ -191,11 +188,11 @@ private slots:
         QTest::keyClick(ui().速度, Qt::Key_Right); // 27
         QTest::keyClick(ui().速度, Qt::Key_Right); // 28
         QCOMPARE(callsNamed("setRate"), (Calls{{"setRate", {"0"}}, {"setRate", {"0"}}, {"setRate", {"1"}}}));
-        QCOMPARE(settings::读设置(settings::速度项), QStringLiteral("28"));
+        QCOMPARE(env->配置文件().读设置(settings::速度项), QStringLiteral("28"));
         QCOMPARE(ui().标签1->text(), QStringLiteral("朗读速度：3"));
 
         ui().速度->triggerAction(QAbstractSlider::SliderToMinimum);
-        QCOMPARE(settings::读设置(settings::速度项), QStringLiteral("1"));
+        QCOMPARE(env->配置文件().读设置(settings::速度项), QStringLiteral("1"));
         QCOMPARE(ui().标签1->text(), QStringLiteral("朗读速度：-24"));
         QCOMPARE(calls.back(), (RecordingEngine::Call{"setRate", {"-12"}}));
 
@@ -246,9 +243,9 @@ private slots:
     void clearing_an_empty_box_keeps_the_saved_text()
     {
         open();
-        QVERIFY(text::保存备份文本("早先的文本"));
+        QVERIFY(env->备份文件().保存备份文本("早先的文本"));
         ui().按钮6->click();
-        QCOMPARE(text::读取备份文本(), QStringLiteral("早先的文本"));
+        QCOMPARE(env->备份文件().读取备份文本(), QStringLiteral("早先的文本"));
         QVERIFY(prompts->messages.empty());
     }
 
@@ -276,7 +273,7 @@ private slots:
     void windows_line_breaks_in_a_stored_text_become_the_box_s_own()
     {
         open();
-        QVERIFY(writeIniItemBytes(text::备份文件路径(), "LOVE", "hbq", "97,13,10,98"));
+        QVERIFY(ini::writeItemBytes(env->备份文件().路径(), "LOVE", "hbq", "97,13,10,98"));
         ui().按钮7->click();
         QCOMPARE(window->文本内容(), QStringLiteral("a\nb"));
     }

@@ -1,8 +1,9 @@
 // The WAV export of the main window with the real engine: the file holds the
 // speech of the box's text alone, the same as a direct render of that text.
-#include "app/globals.h"
 #include "app/main_window.h"
+#include "speech/espeak/espeak_engine.h"
 #include "support/scripted_prompts.h"
+#include "support/test_platform.h"
 #include "ui_main_window.h"
 
 #include <QProcess>
@@ -26,8 +27,11 @@ class SpeechExportTest : public QObject {
 private slots:
     void the_export_holds_the_text_alone()
     {
-        app::语音对象 = speech::createSpeechEngine();
-        auto window = std::make_unique<app::主窗口>();
+        const speech::EspeakBackend espeak;
+        TestPlatform env;
+        app::ProcessState state;
+        state.语音对象 = espeak.makeEngine();
+        auto window = std::make_unique<app::主窗口>(state, env.platform);
         window->created();
         QVERIFY2(window->控件().助手->count() > 0, "no voices: is espeak-ng-data installed?");
 
@@ -39,7 +43,7 @@ private slots:
         window->控件().导出->click();
         QCOMPARE(prompts.messages.size(), 1u); // the question, and no failure
 
-        QVERIFY(app::语音对象->speakToFile(0, "abc", dir.filePath("direct.wav")));
+        QVERIFY(state.语音对象->startRender("abc", dir.filePath("direct.wav"))->wait());
         const double exported = secondsOf(dir.filePath("abc.wav"));
         const double direct = secondsOf(dir.filePath("direct.wav"));
         QVERIFY2(direct > 0.1, qPrintable(QString::number(direct)));
@@ -49,7 +53,6 @@ private slots:
                  qPrintable(QStringLiteral("exported %1 s, direct %2 s").arg(exported).arg(direct)));
 
         window.reset();
-        app::语音对象.reset();
     }
 };
 

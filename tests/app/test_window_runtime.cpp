@@ -1,7 +1,6 @@
 // The window runtime's dialogs and waits: filters, completed file names, the
 // seam that answers in place of a person, and the real message boxes.
 #include "app/runtime/file_dialog.h"
-#include "app/runtime/program_dir.h"
 #include "app/runtime/prompts.h"
 #include "app/runtime/window_ops.h"
 #include "support/scripted_prompts.h"
@@ -192,15 +191,6 @@ private slots:
         slider.triggerAction(position == 50 ? QAbstractSlider::SliderSingleStepSub
                                             : QAbstractSlider::SliderSingleStepAdd);
         QCOMPARE(changes.count(), 1);
-    }
-
-    void program_files_sit_beside_the_executable()
-    {
-        const QString dir = runtime::programDirectory();
-        QCOMPARE(dir, QCoreApplication::applicationDirPath());
-        QVERIFY(!dir.endsWith(u'/'));
-        QCOMPARE(runtime::programFile(u"\\encounter\\hbq.ini"), dir + "/encounter/hbq.ini");
-        QCOMPARE(runtime::programFile(u"\\Ar-vex.ini"), dir + "/Ar-vex.ini");
     }
 };
 

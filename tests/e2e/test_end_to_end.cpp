@@ -1,7 +1,7 @@
 // The real program on a real (virtual) display and sound server, driven as a
 // person would: with the mouse and keyboard through xdotool, heard through
 // the null sink's monitor, and judged by the files it leaves behind.
-#include "app/runtime/ansi_codec.h"
+#include "base/ansi_codec.h"
 #include "speech/monitor_recorder.h"
 #include "x11_window.h"
 

@@ -1,9 +1,9 @@
 // The settings file beside the program: its three items, what a missing or
 // odd value means, and that reading never creates the file.
-#include "app/runtime/program_dir.h"
 #include "settings/settings_file.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using settings::皮肤序号;
@@ -11,10 +11,13 @@ using settings::皮肤序号;
 class SettingsFileTest : public QObject {
     Q_OBJECT
 
+    QTemporaryDir dir;
+    const settings::配置文件 配置文件{base::ProgramDirectory(dir.path())};
+
     // The file's lines, blank ones left out.
-    static QByteArray content()
+    QByteArray content() const
     {
-        QFile file(settings::配置文件路径());
+        QFile file(配置文件.路径());
         if (!file.open(QIODevice::ReadOnly))
             return {};
         QByteArray lines;
@@ -25,34 +28,33 @@ class SettingsFileTest : public QObject {
     }
 
 private slots:
-    void init() { QFile::remove(settings::配置文件路径()); }
-    void cleanupTestCase() { QFile::remove(settings::配置文件路径()); }
+    void init() { QFile::remove(配置文件.路径()); }
 
-    void lives_beside_the_program()
+    void lives_in_the_program_directory()
     {
-        QCOMPARE(settings::配置文件路径(), runtime::programDirectory() + "/Ar-vex.ini");
+        QCOMPARE(配置文件.路径(), dir.path() + "/Ar-vex.ini");
     }
 
     void missing_items_read_empty_and_create_nothing()
     {
         for (const auto &item : {settings::皮肤项, settings::音量项, settings::速度项}) {
-            QVERIFY(settings::读设置(item).isEmpty());
-            QCOMPARE(settings::读数值设置(item), 0);
+            QVERIFY(配置文件.读设置(item).isEmpty());
+            QCOMPARE(配置文件.读数值设置(item), 0);
         }
-        QVERIFY(!QFile::exists(settings::配置文件路径()));
+        QVERIFY(!QFile::exists(配置文件.路径()));
     }
 
     void each_item_in_its_own_section()
     {
-        QVERIFY(settings::写设置(settings::速度项, 30));
-        QVERIFY(settings::写设置(settings::音量项, 61));
-        QVERIFY(settings::写设置(settings::皮肤项, 8));
+        QVERIFY(配置文件.写设置(settings::速度项, 30));
+        QVERIFY(配置文件.写设置(settings::音量项, 61));
+        QVERIFY(配置文件.写设置(settings::皮肤项, 8));
         QCOMPARE(content(), QByteArray("[HBQ]\nHBQ=30\n[Sound]\nsize=61\n[Skin]\nhbq=8\n"));
 
-        QVERIFY(settings::写设置(settings::音量项, 1)); // one item never touches the others
+        QVERIFY(配置文件.写设置(settings::音量项, 1)); // one item never touches the others
         QCOMPARE(content(), QByteArray("[HBQ]\nHBQ=30\n[Sound]\nsize=1\n[Skin]\nhbq=8\n"));
-        QCOMPARE(settings::读数值设置(settings::速度项), 30);
-        QCOMPARE(settings::读设置(settings::皮肤项), QStringLiteral("8"));
+        QCOMPARE(配置文件.读数值设置(settings::速度项), 30);
+        QCOMPARE(配置文件.读设置(settings::皮肤项), QStringLiteral("8"));
     }
 
     void numbers_read_by_their_leading_digits_data()
@@ -69,8 +71,8 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(int, value);
-        QVERIFY(settings::写设置(settings::速度项, stored));
-        QCOMPARE(settings::读数值设置(settings::速度项), value);
+        QVERIFY(配置文件.写设置(settings::速度项, stored));
+        QCOMPARE(配置文件.读数值设置(settings::速度项), value);
     }
 
     void skin_index_compares_character_for_character_data()

@@ -1,7 +1,7 @@
 #include "sink_inputs.h"
 
 #include "monitor_recorder.h"
-#include "speech/stream_identity.h"
+#include "speech/espeak/stream_identity.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 // sound server going away while it speaks and coming back.
 #include "monitor_recorder.h"
 #include "sink_inputs.h"
-#include "speech/speech_engine.h"
+#include "speech/espeak/espeak_engine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,23 +110,23 @@ private slots:
             qputenv("PULSE_SERVER", oldServer);
             qputenv("PULSE_SINK", oldSink);
         });
-        auto engine = speech::createSpeechEngine();
+        auto engine = speech::EspeakBackend().makeEngine();
 
-        QVERIFY(engine->speak(0, kSentence.repeated(20)));
+        QVERIFY(engine->speak(kSentence.repeated(20)));
         QTRY_VERIFY2_WITH_TIMEOUT(findSpeechSinkInput(server.address()), qPrintable(engine->errorString()), 10000);
 
         server.kill();
         // Nothing waits on the dead server: the calls return, and the worker
         // still renders.
-        QVERIFY(engine->speak(0, kSentence));
-        engine->stopSpeaking();
-        QVERIFY(engine->speak(0, kSentence.repeated(20)));
-        auto job = engine->startRender(0, kSentence, dir.filePath(QStringLiteral("meanwhile.wav")));
+        QVERIFY(engine->speak(kSentence));
+        engine->stop();
+        QVERIFY(engine->speak(kSentence.repeated(20)));
+        auto job = engine->startRender(kSentence, dir.filePath(QStringLiteral("meanwhile.wav")));
         QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), 15000);
         QVERIFY(job->succeeded());
 
         QVERIFY2(server.start(), "the private PulseAudio server does not start again");
-        QVERIFY(engine->speak(0, kSentence.repeated(20)));
+        QVERIFY(engine->speak(kSentence.repeated(20)));
         QTRY_VERIFY_WITH_TIMEOUT(findSpeechSinkInput(server.address()), 10000);
         engine.reset();
         QTRY_VERIFY_WITH_TIMEOUT(!findSpeechSinkInput(server.address()), 5000);

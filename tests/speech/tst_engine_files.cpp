@@ -1,7 +1,7 @@
 // Rendering to WAV files with the real engine: what the files hold, how the
 // rate shows in their length, and what a failed or cancelled render leaves.
 #include "monitor_recorder.h"
-#include "speech/speech_engine.h"
+#include "speech/espeak/espeak_engine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +46,7 @@ class EngineFilesTest : public QObject {
 private slots:
     void init()
     {
-        m_engine = speech::createSpeechEngine();
+        m_engine = speech::EspeakBackend().makeEngine();
         QVERIFY2(m_engine->prepare(), qPrintable(m_engine->errorString()));
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
@@ -70,7 +70,8 @@ private slots:
         for (int rate : {-12, 0, 8}) {
             m_engine->setRate(rate);
             const QString path = m_dir->filePath(QStringLiteral("%1_%2.wav").arg(QTest::currentDataTag()).arg(rate));
-            QVERIFY2(m_engine->speakToFile(0, text, path), qPrintable(m_engine->errorString()));
+            const auto job = m_engine->startRender(text, path);
+            QVERIFY2(job->wait(), qPrintable(job->errorString()));
             const auto file = inspect(path);
             QVERIFY2(file, qPrintable(path + QStringLiteral(" is no sound file sox can read")));
             QCOMPARE(file->channels, 1);
@@ -99,8 +100,9 @@ private slots:
         QFETCH(QString, target);
         QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("taken")));
         const QStringList before = entriesOf(m_dir->path());
-        QVERIFY(!m_engine->speakToFile(0, kChinese, m_dir->filePath(target)));
-        QVERIFY(!m_engine->errorString().isEmpty());
+        const auto job = m_engine->startRender(kChinese, m_dir->filePath(target));
+        QVERIFY(!job->wait());
+        QVERIFY(!job->errorString().isEmpty());
         QCOMPARE(entriesOf(m_dir->path()), before);
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("missing"))));
         QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("taken"))).isDir());
@@ -121,7 +123,7 @@ private slots:
         for (int i = 0; i < 400; ++i)
             book += kChinese;
         std::vector<double> shares;
-        const bool ok = m_engine->speakToFile(0, book, path, [&](double share) {
+        const bool ok = m_engine->startRender(book, path)->wait([&](double share) {
             shares.push_back(share);
             return share <= 0; // cancel once anything was rendered
         });
@@ -141,7 +143,7 @@ private slots:
         for (int i = 0; i < 200; ++i)
             book += kChinese + QStringLiteral(" Hello world. ");
         const QString path = m_dir->filePath(QStringLiteral("job.wav"));
-        auto job = m_engine->startRender(0, book, path);
+        auto job = m_engine->startRender(book, path);
         QSignalSpy progress(job.get(), &speech::RenderJob::progressChanged);
         QSignalSpy finished(job.get(), &speech::RenderJob::finished);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);

@@ -3,7 +3,7 @@
 // happens without a sound server.
 #include "monitor_recorder.h"
 #include "sink_inputs.h"
-#include "speech/speech_engine.h"
+#include "speech/espeak/espeak_engine.h"
 #include "speech/system_volume.h"
 
 #include <QSet>
@@ -52,8 +52,8 @@ private slots:
 
     void init()
     {
-        speech::SystemVolume().setLevels(speech::SystemVolume::kFullLevel, speech::SystemVolume::kFullLevel);
-        m_engine = speech::createSpeechEngine();
+        m_espeak.makeVolume()->setLevels(speech::SystemVolume::kFullLevel, speech::SystemVolume::kFullLevel);
+        m_engine = m_espeak.makeEngine();
         QVERIFY2(m_engine->prepare(), qPrintable(m_engine->errorString()));
         QString error;
         m_recorder = std::make_unique<MonitorRecorder>();
@@ -67,7 +67,9 @@ private slots:
 
     void voicesStartWithMandarin()
     {
-        const QStringList voices = m_engine->listVoices();
+        QStringList voices;
+        for (const speech::Voice &voice : m_engine->voices())
+            voices << voice.name;
         QVERIFY(!voices.isEmpty());
         QVERIFY2(voices.first().startsWith(QStringLiteral("普通话")), qPrintable(voices.first()));
         QCOMPARE(QSet<QString>(voices.begin(), voices.end()).size(), voices.size());
@@ -79,14 +81,14 @@ private slots:
             QVERIFY2(family(voices[i - 1]) <= family(voices[i]), qPrintable(voices[i - 1] + " before " + voices[i]));
         QVERIFY(voices.contains(QStringLiteral("粤语")));
         QVERIFY(voices.contains(QStringLiteral("普通话 女声1")));
-        for (const QString &v : voices)
-            QVERIFY2(m_engine->selectVoice(v), qPrintable(v));
+        for (const speech::Voice &v : m_engine->voices())
+            QVERIFY2(m_engine->selectVoice(v), qPrintable(v.name));
     }
 
     void speechIsHeardAndStopsAtOnce()
     {
         const qsizetype from = m_recorder->size();
-        QVERIFY(m_engine->speak(0, kSentence.repeated(4)));
+        QVERIFY(m_engine->speak(kSentence.repeated(4)));
         const auto onset = m_recorder->waitForSound(from, 5000);
         QVERIFY2(onset, "nothing was heard on the null sink's monitor");
         QVERIFY(m_recorder->waitForMore(MonitorRecorder::bytesFor(600), 5000));
@@ -95,14 +97,14 @@ private slots:
 
         m_recorder->collect();
         const qsizetype stopAt = m_recorder->size();
-        m_engine->stopSpeaking();
+        m_engine->stop();
         QVERIFY(m_recorder->waitForMore(MonitorRecorder::bytesFor(1000), 5000));
         const qsizetype quietFrom = stopAt + MonitorRecorder::bytesFor(200);
         QVERIFY2(m_recorder->peak(quietFrom, m_recorder->size()) < MonitorRecorder::kSoundPeak,
-                 "the monitor still sounds 200 ms after stopSpeaking()");
+                 "the monitor still sounds 200 ms after stop()");
         // Stopping again, with nothing sounding, is harmless.
-        m_engine->stopSpeaking();
-        QVERIFY(m_engine->speak(0, kSentence));
+        m_engine->stop();
+        QVERIFY(m_engine->speak(kSentence));
         QVERIFY2(m_recorder->waitForSound(m_recorder->size(), 5000), "speech does not come back after a stop");
     }
 
@@ -110,9 +112,9 @@ private slots:
     // is never heard, so the sound stops long before it would have.
     void speakReplacesSpeechInProgress()
     {
-        QVERIFY(m_engine->speak(0, kSentence.repeated(20)));
+        QVERIFY(m_engine->speak(kSentence.repeated(20)));
         QVERIFY(m_recorder->waitForSound(m_recorder->size(), 5000));
-        QVERIFY(m_engine->speak(0, QStringLiteral("好。")));
+        QVERIFY(m_engine->speak(QStringLiteral("好。")));
         m_recorder->collect();
         const qsizetype replacedAt = m_recorder->size();
         QVERIFY(m_recorder->waitForMore(MonitorRecorder::bytesFor(3000), 8000));
@@ -126,9 +128,9 @@ private slots:
     {
         const QString book = repeated(kSentence + QStringLiteral("Hello world. "), 10 * 1024 * 1024);
         const qsizetype from = m_recorder->size();
-        QVERIFY(m_engine->speak(0, book));
+        QVERIFY(m_engine->speak(book));
         QVERIFY2(m_recorder->waitForSound(from, 5000), "a long text is not heard");
-        m_engine->stopSpeaking();
+        m_engine->stop();
     }
 
     void noServerFailsQuietlyThenRecovers()
@@ -136,23 +138,24 @@ private slots:
         QTemporaryDir dir;
         {
             ServerOverride none("unix:" + QFile::encodeName(dir.filePath(QStringLiteral("no-server"))));
-            auto lonely = speech::createSpeechEngine();
+            auto lonely = speech::EspeakBackend().makeEngine();
             QVERIFY(lonely->prepare());
-            lonely->speak(0, kSentence);
-            lonely->stopSpeaking();
-            lonely->speak(0, kSentence);
+            lonely->speak(kSentence);
+            lonely->stop();
+            lonely->speak(kSentence);
             // Rendering needs no server.
-            QVERIFY(lonely->speakToFile(0, kSentence, dir.filePath(QStringLiteral("out.wav"))));
-            speech::SystemVolume volume;
-            QVERIFY(!volume.open());
-            QVERIFY(!volume.isOpen());
+            QVERIFY(lonely->startRender(kSentence, dir.filePath(QStringLiteral("out.wav")))->wait());
+            const auto volume = speech::EspeakBackend().makeVolume();
+            QVERIFY(!volume->open());
+            QVERIFY(!volume->isOpen());
         }
         // The engine made while there was no server reaches it now.
-        QVERIFY(m_engine->speak(0, kSentence));
+        QVERIFY(m_engine->speak(kSentence));
         QVERIFY2(m_recorder->waitForSound(m_recorder->size(), 5000), "speech is not heard once the server is back");
     }
 
 private:
+    const speech::EspeakBackend m_espeak;
     std::unique_ptr<speech::SpeechEngine> m_engine;
     std::unique_ptr<MonitorRecorder> m_recorder;
 };

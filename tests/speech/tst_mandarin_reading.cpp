@@ -4,7 +4,7 @@
 // text, and as English syllables instead of one tone contour per character.
 // These tests read sentences through the voices the engine offers, set up as
 // the engine sets them up, and look for those tell-tales.
-#include "speech/espeak_synthesizer.h"
+#include "speech/espeak/espeak_synthesizer.h"
 
 #include <QRegularExpression>
 #include <QTest>

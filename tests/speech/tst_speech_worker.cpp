@@ -3,7 +3,7 @@
 // whole text arrives in order, a stop or a new text cuts the old one off,
 // renders cut in and speech resumes without losing or repeating a sample.
 #include "speech/render_ticket.h"
-#include "speech/speech_worker.h"
+#include "speech/espeak/speech_worker.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -26,7 +26,7 @@ public:
     int sampleRate() const override { return 8000; }
     bool selectVoice(const Voice &voice) override
     {
-        m_voice = voice.espeakName;
+        m_voice = voice.id;
         return true;
     }
     void setRateStep(int step) override { m_rate = step; }

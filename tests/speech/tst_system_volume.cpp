@@ -3,7 +3,7 @@
 // for changes made outside the program.
 #include "monitor_recorder.h"
 #include "sink_inputs.h"
-#include "speech/speech_engine.h"
+#include "speech/espeak/espeak_engine.h"
 #include "speech/system_volume.h"
 
 #include <QSignalSpy>
@@ -42,12 +42,12 @@ private slots:
 
     void init()
     {
-        m_volume = std::make_unique<speech::SystemVolume>();
+        m_volume = m_espeak.makeVolume();
         QVERIFY(m_volume->open());
         QVERIFY(m_volume->isOpen());
         m_volume->setLevels(speech::SystemVolume::kFullLevel, speech::SystemVolume::kFullLevel);
-        m_engine = speech::createSpeechEngine();
-        QVERIFY(m_engine->speak(0, kSentence.repeated(10)));
+        m_engine = m_espeak.makeEngine();
+        QVERIFY(m_engine->speak(kSentence.repeated(10)));
         QVERIFY2(waitForStream(), "the speech stream does not show in pactl list sink-inputs");
     }
     void cleanup()
@@ -76,7 +76,6 @@ private slots:
         QFETCH(unsigned, shownLeft);
         QFETCH(unsigned, shownRight);
         m_volume->setLevels(left, right);
-        m_volume->followUp(0);
         QTRY_VERIFY_WITH_TIMEOUT(findSpeechSinkInput() && findSpeechSinkInput()->left == shownLeft
                                      && findSpeechSinkInput()->right == shownRight,
                                  5000);
@@ -89,8 +88,8 @@ private slots:
         m_volume->setLevels(32500, 16250);
         m_engine.reset();
         QTRY_VERIFY_WITH_TIMEOUT(!findSpeechSinkInput(), 5000);
-        m_engine = speech::createSpeechEngine();
-        QVERIFY(m_engine->speak(0, kSentence));
+        m_engine = m_espeak.makeEngine();
+        QVERIFY(m_engine->speak(kSentence));
         const auto stream = waitForStream();
         QVERIFY(stream);
         QCOMPARE(stream->left, unsigned(PA_VOLUME_NORM / 2));
@@ -104,7 +103,7 @@ private slots:
         m_volume->setLevels(50000, 40000);
         m_volume->setLevels(30000, -1);
         QTRY_VERIFY_WITH_TIMEOUT(findSpeechSinkInput()->left == 30247u, 5000);
-        m_engine->stopSpeaking();
+        m_engine->stop();
         QTRY_VERIFY_WITH_TIMEOUT(findSpeechSinkInput()->corked, 5000);
         QTest::qWait(300);
         QVERIFY2(changed.isEmpty(), "a change made by the program was reported as from outside");
@@ -119,6 +118,8 @@ private slots:
     }
 
 private:
+    // The engine and the volume share the speech stream through it.
+    const speech::EspeakBackend m_espeak;
     std::unique_ptr<speech::SystemVolume> m_volume;
     std::unique_ptr<speech::SpeechEngine> m_engine;
 };

@@ -1,7 +1,7 @@
 // How espeak-ng's voices become the program's voice list, and the speed
 // scale they are spoken at.
-#include "speech/rate_scale.h"
-#include "speech/voice_catalogue.h"
+#include "speech/espeak/rate_scale.h"
+#include "speech/espeak/voice_catalogue.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -73,7 +73,7 @@ private slots:
         QStringList gotNames, gotFiles;
         for (const auto &v : speech::buildVoiceCatalogue(voices, variants, [&](const QString &) { return mbrola; })) {
             gotNames << v.name;
-            gotFiles << QString::fromUtf8(v.espeakName);
+            gotFiles << QString::fromUtf8(v.id);
         }
         QCOMPARE(gotNames, names);
         QCOMPARE(gotFiles, espeakNames);

@@ -2,15 +2,18 @@
 
 #include "speech/render_ticket.h"
 #include "speech/speech_engine.h"
+#include "speech/system_volume.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
 
 // A speech engine that keeps every call and its arguments, for tests of the
-// windows. It speaks nothing; its voices are whatever the test gives it.
+// windows. It makes no sound; its voices are whatever the test gives it, and
+// its speech lasts until the test ends it (or `speechLasts` runs out).
 class RecordingEngine final : public speech::SpeechEngine {
 public:
     struct Call {
@@ -19,8 +22,21 @@ public:
         bool operator==(const Call &) const = default;
     };
 
+    // Voices named `names`, with ids "voice-0", "voice-1" …
+    static QList<speech::Voice> voicesNamed(const QStringList &names)
+    {
+        QList<speech::Voice> voices;
+        for (const QString &name : names)
+            voices.push_back({name, "voice-" + QByteArray::number(voices.size()), QStringLiteral("cmn")});
+        return voices;
+    }
+
     explicit RecordingEngine(std::vector<Call> *log, QStringList voices = {})
-        : log_(log), voices_(std::move(voices)) {}
+        : m_log(log), m_voices(voicesNamed(voices))
+    {
+        m_speechEnd.setSingleShot(true);
+        connect(&m_speechEnd, &QTimer::timeout, this, [this] { endSpeech(); });
+    }
     ~RecordingEngine() override
     {
         if (onRelease)
@@ -28,38 +44,78 @@ public:
         record(QStringLiteral("release"));
     }
 
-    bool prepare() override { return record(QStringLiteral("prepare")); }
-    QStringList listVoices() override
+    bool prepare() override
     {
-        record(QStringLiteral("listVoices"));
-        return voices_;
+        record(QStringLiteral("prepare"));
+        if (!broken.isEmpty())
+            setError(broken);
+        return broken.isEmpty();
     }
-    bool selectVoice(const QString &name) override { return record(QStringLiteral("selectVoice"), {name}); }
-    bool speak(int flags, const QString &text) override
+    QList<speech::Voice> voices() override
     {
-        return record(QStringLiteral("speak"), {QString::number(flags), text});
+        record(QStringLiteral("voices"));
+        return broken.isEmpty() ? m_voices : QList<speech::Voice>{};
     }
-    void stopSpeaking() override { record(QStringLiteral("stopSpeaking")); }
-    bool speakToFile(int flags, const QString &text, const QString &path, const RenderProgress &) override
+    bool selectVoice(const speech::Voice &voice) override
     {
-        return record(QStringLiteral("speakToFile"), {QString::number(flags), text, path});
+        record(QStringLiteral("selectVoice"), {voice.name});
+        if (m_voices.contains(voice))
+            return true;
+        setError(QStringLiteral("no voice named \"%1\"").arg(voice.name));
+        return false;
+    }
+    bool speak(const QString &text) override
+    {
+        record(QStringLiteral("speak"), {text});
+        if (!broken.isEmpty()) {
+            setState(State::Error, broken);
+            return false;
+        }
+        setState(State::Speaking);
+        if (speechLasts >= 0)
+            m_speechEnd.start(speechLasts);
+        return true;
+    }
+    void stop() override
+    {
+        record(QStringLiteral("stop"));
+        m_speechEnd.stop();
+        setState(State::Ready);
     }
     // Renders nothing: the job ends at once with `renderOk`, or, with
     // `finishRenders` off, stays open for the test to drive through `lastRender`.
-    std::unique_ptr<speech::RenderJob> startRender(int flags, const QString &text, const QString &path) override
+    std::unique_ptr<speech::RenderJob> startRender(const QString &text, const QString &path) override
     {
-        record(QStringLiteral("startRender"), {QString::number(flags), text, path});
+        record(QStringLiteral("startRender"), {text, path});
         lastRender = std::make_shared<speech::RenderTicket>();
         if (finishRenders)
-            lastRender->complete(renderOk);
+            lastRender->complete(renderOk, renderOk ? QString() : QStringLiteral("render failed"));
         return std::make_unique<speech::RenderJob>(lastRender);
     }
+    void setRate(int rate) override { record(QStringLiteral("setRate"), {QString::number(rate)}); }
+
+    // The speech under way ends by itself: all heard, or, with a reason,
+    // cut short because it could not be played.
+    void endSpeech(const QString &failure = {})
+    {
+        m_speechEnd.stop();
+        if (state() != State::Speaking)
+            return;
+        if (failure.isEmpty())
+            setState(State::Ready);
+        else
+            setState(State::Error, failure);
+    }
+
     bool finishRenders = true;
     bool renderOk = true;
     std::shared_ptr<speech::RenderTicket> lastRender;
-
-    void setRate(int rate) override { record(QStringLiteral("setRate"), {QString::number(rate)}); }
-    QString errorString() const override { return {}; }
+    // Milliseconds a speech lasts before it ends by itself; below 0 it
+    // lasts until endSpeech() or stop().
+    int speechLasts = -1;
+    // When not empty: the engine cannot work (like one whose data is
+    // missing), and this is why.
+    QString broken;
 
     // Runs first thing in the destructor, to look at the world as it is
     // when the program releases the engine.
@@ -68,11 +124,34 @@ public:
 private:
     bool record(const QString &operation, QStringList arguments = {})
     {
-        if (log_)
-            log_->push_back({operation, std::move(arguments)});
+        if (m_log)
+            m_log->push_back({operation, std::move(arguments)});
         return true;
     }
 
-    std::vector<Call> *log_;
-    QStringList voices_;
+    std::vector<Call> *m_log;
+    QList<speech::Voice> m_voices;
+    QTimer m_speechEnd;
+};
+
+// A system volume that keeps the levels it was given and can be told of an
+// outside change, for tests of the windows.
+class RecordingVolume final : public speech::SystemVolume {
+public:
+    bool open() override
+    {
+        m_open = reachable;
+        return m_open;
+    }
+    bool isOpen() const override { return m_open; }
+    void setLevels(int left, int right) override { levels.push_back({left, right}); }
+
+    // A mixer outside the program changed the volume.
+    void changeOutside(int left, int right) { emit volumeChanged(left, right); }
+
+    bool reachable = true;
+    std::vector<std::pair<int, int>> levels;
+
+private:
+    bool m_open = false;
 };

@@ -1,6 +1,6 @@
 // The saved text's byte list: the documented examples, values edited by hand,
 // and any text coming back byte for byte.
-#include "app/runtime/ansi_codec.h"
+#include "base/ansi_codec.h"
 #include "text/byte_list.h"
 
 #include <QRandomGenerator>

@@ -1,7 +1,6 @@
 #include "app/runtime/prompts.h"
 
 #include "app/runtime/file_dialog.h"
-#include "app/runtime/program_dir.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

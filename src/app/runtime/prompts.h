@@ -9,6 +9,9 @@ class QWidget;
 
 namespace runtime {
 
+// The program's title, shown by message boxes that have no caption of their own.
+inline constexpr auto kProgramTitle = u"糯鸥语音朗读助手 1.0";
+
 // Message box flags the program uses.
 enum MessageFlags : int {
     kPlainOk = 0,       // an OK button

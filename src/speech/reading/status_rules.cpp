@@ -22,18 +22,18 @@ constexpr const char16_t *k速度状态 = nullptr;
 // Reading: 朗读 off, text, 停止 on. Idle and empty: 朗读 on, no text, 停止 off.
 // Idle with text: 朗读 on, text, 停止 off.
 constexpr std::array<规则, 12> k规则{{
-    {k速度状态, false, false, true, k正在朗读},
-    {k速度状态, true, true, false, k请输入文字},
-    {k速度状态, true, false, false, k可以朗读},
-    {k正常速度标题, false, false, true, k正在朗读},
-    {k正常速度标题, true, true, false, k请输入文字},
-    {k正常速度标题, true, false, false, k可以朗读},
-    {k请输入文字, false, false, true, k正在朗读},
-    {k请输入文字, true, true, false, k请输入文字},
-    {k请输入文字, true, false, false, k可以朗读},
-    {k朗读已终止, false, false, true, k正在朗读},
-    {k朗读已终止, true, true, false, k请输入文字},
-    {k朗读已终止, true, false, false, k可以朗读},
+    {k速度状态, false, false, true, 正在朗读提示},
+    {k速度状态, true, true, false, 请输入文字提示},
+    {k速度状态, true, false, false, 可以朗读提示},
+    {k正常速度标题, false, false, true, 正在朗读提示},
+    {k正常速度标题, true, true, false, 请输入文字提示},
+    {k正常速度标题, true, false, false, 可以朗读提示},
+    {请输入文字提示, false, false, true, 正在朗读提示},
+    {请输入文字提示, true, true, false, 请输入文字提示},
+    {请输入文字提示, true, false, false, 可以朗读提示},
+    {朗读已终止提示, false, false, true, 正在朗读提示},
+    {朗读已终止提示, true, true, false, 请输入文字提示},
+    {朗读已终止提示, true, false, false, 可以朗读提示},
 }};
 
 bool 标题相符(const 规则 &rule, const 状态来源 &controls)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/tray_record.h"
+#include "base/program_dir.h"
+#include "speech/speech_engine.h"
+#include "speech/system_volume.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace app {
+
+// A window procedure of the main window: (window, message, wParam, lParam) → result.
+using 窗口过程 = std::function<qintptr(quintptr, quint32, quintptr, qintptr)>;
+
+// The state that outlives one event handler, owned by the running program.
+// Everything starts zero or empty; each member owns what it holds and frees
+// the old value before it stores a new one. Only the GUI thread touches it.
+struct ProcessState {
+    std::unique_ptr<QFile> 导入文件号;               // the file held open by the last import
+    QByteArray 皮肤数据;                            // private copy of the skin in use
+    std::unique_ptr<speech::SpeechEngine> 语音对象; // the one speech engine
+    int 透明度 = 0;                                 // opacity count of the main window, 0 … 255
+    int 音量值 = 0;                                 // reading volume position, 1 … 101
+    QString 皮肤序号文本;                           // stored skin index as read at start
+    窗口过程 原窗口过程;                            // the main window's procedure before ours
+    quint32 任务栏重建消息 = 0;                     // message number of "TaskbarCreated"
+    std::unique_ptr<托盘图标记录> 托盘图标数据;     // the notification-icon record
+};
+
+// What the program runs on. main() hands in the real back ends and the
+// executable's folder; tests hand in recording back ends and a folder of
+// their own.
+struct Platform {
+    base::ProgramDirectory programDirectory;
+    std::function<std::unique_ptr<speech::SpeechEngine>()> makeEngine;
+    std::function<std::unique_ptr<speech::SystemVolume>()> makeVolume;
+};
+
+} // namespace app

@@ -1,0 +1,81 @@
+#include "base/ansi_codec.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <atomic>
+
+namespace ansi {
+namespace {
+
+// Qt built without ICU has no GB18030. Texts then still round-trip inside the
+// program as UTF-8, but files shared with other programs would be wrong, so
+// say so once instead of failing every call.
+void warnMissingCodec()
+{
+    static std::atomic_flag warned = ATOMIC_FLAG_INIT;
+    if (!warned.test_and_set())
+        qWarning("ansi: no %s converter available, using UTF-8 instead", codecName);
+}
+
+} // namespace
+
+namespace {
+
+// Or-ing a block of code units before looking at the result keeps the inner
+// loop free of branches, so the compiler vectorises it; a non-ASCII text
+// still stops after its first block.
+template <typename Unit>
+bool allBelow0x80(const Unit *units, qsizetype count) noexcept
+{
+    constexpr qsizetype block = 4096;
+    for (qsizetype at = 0; at < count; at += block) {
+        const qsizetype end = std::min(count, at + block);
+        unsigned seen = 0;
+        for (qsizetype i = at; i < end; ++i)
+            seen |= static_cast<unsigned>(units[i]);
+        if (seen >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool isAscii(QByteArrayView bytes) noexcept
+{
+    return allBelow0x80(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
+}
+
+bool isAscii(QStringView text) noexcept { return allBelow0x80(text.utf16(), text.size()); }
+
+QByteArray encode(QStringView text)
+{
+    // Saved books travel as byte lists tens of megabytes long, all ASCII;
+    // the Latin-1 conversion is vectorised and far cheaper than ICU.
+    if (isAscii(text))
+        return text.toLatin1();
+    // A converter keeps state between calls, so each call gets its own.
+    QStringEncoder encoder(codecName);
+    if (!encoder.isValid()) {
+        warnMissingCodec();
+        return text.toUtf8();
+    }
+    return encoder.encode(text);
+}
+
+QString decode(QByteArrayView bytes)
+{
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    QStringDecoder decoder(codecName);
+    if (!decoder.isValid()) {
+        warnMissingCodec();
+        return QString::fromUtf8(bytes);
+    }
+    return decoder.decode(bytes);
+}
+
+} // namespace ansi

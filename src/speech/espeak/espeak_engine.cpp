@@ -1,0 +1,121 @@
+#include "speech/espeak/espeak_engine.h"
+
+#include "speech/espeak/espeak_synthesizer.h"
+#include "speech/espeak/pulse_output.h"
+#include "speech/espeak/pulse_system_volume.h"
+#include "speech/espeak/speech_worker.h"
+#include "speech/render_ticket.h"
+
+#include <algorithm>
+
+namespace speech {
+namespace {
+
+class EspeakEngine final : public SpeechEngine {
+public:
+    EspeakEngine(const QString &dataDir, std::shared_ptr<SpeechStreamShare> share)
+        : m_worker(std::make_unique<EspeakSynthesizer>(dataDir), std::make_unique<PulseOutput>(std::move(share)),
+                   [this](std::uint64_t speech, SpeechWorker::SpeechEnd end, const QString &reason) {
+                       // On the worker: the state changes on the GUI thread.
+                       QMetaObject::invokeMethod(
+                           this, [this, speech, end, reason] { speechEnded(speech, end, reason); },
+                           Qt::QueuedConnection);
+                   })
+    {
+    }
+
+    bool prepare() override
+    {
+        QString error;
+        if (m_worker.start(&error))
+            return true;
+        setError(error);
+        return false;
+    }
+
+    QList<Voice> voices() override
+    {
+        if (!prepare())
+            return {};
+        const auto &all = m_worker.voices();
+        return QList<Voice>(all.begin(), all.end());
+    }
+
+    bool selectVoice(const Voice &voice) override
+    {
+        if (!prepare())
+            return false;
+        const auto &all = m_worker.voices();
+        const auto it = std::find_if(all.begin(), all.end(), [&](const Voice &v) { return v.id == voice.id; });
+        if (it == all.end()) {
+            setError(QStringLiteral("no voice named \"%1\"").arg(voice.name));
+            return false;
+        }
+        m_worker.selectVoice(*it);
+        return true;
+    }
+
+    bool speak(const QString &text) override
+    {
+        if (!prepare()) {
+            setState(State::Error, errorString());
+            return false;
+        }
+        m_speech = m_worker.speak(text);
+        setState(State::Speaking);
+        return true;
+    }
+
+    void stop() override
+    {
+        m_worker.stop();
+        setState(State::Ready);
+    }
+
+    std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path) override
+    {
+        if (!prepare()) {
+            auto failed = std::make_shared<RenderTicket>();
+            failed->complete(false, errorString());
+            return std::make_unique<RenderJob>(failed);
+        }
+        return std::make_unique<RenderJob>(m_worker.render(text, path));
+    }
+
+    void setRate(int rate) override { m_worker.setRateStep(rate); }
+
+private:
+    void speechEnded(std::uint64_t speech, SpeechWorker::SpeechEnd end, const QString &reason)
+    {
+        // News of speech that was stopped or replaced since is old news.
+        if (speech != m_speech || state() != State::Speaking)
+            return;
+        if (end == SpeechWorker::SpeechEnd::Heard)
+            setState(State::Ready);
+        else
+            setState(State::Error, reason);
+    }
+
+    SpeechWorker m_worker;
+    std::uint64_t m_speech = 0;
+};
+
+} // namespace
+
+EspeakBackend::EspeakBackend(QString espeakDataDir)
+    : m_dataDir(std::move(espeakDataDir))
+    , m_share(std::make_shared<SpeechStreamShare>())
+{
+}
+
+std::unique_ptr<SpeechEngine> EspeakBackend::makeEngine() const
+{
+    return std::make_unique<EspeakEngine>(m_dataDir, m_share);
+}
+
+std::unique_ptr<SystemVolume> EspeakBackend::makeVolume() const
+{
+    return std::make_unique<PulseSystemVolume>(m_share);
+}
+
+} // namespace speech

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "speech/espeak/speech_stream_share.h"
+#include "speech/speech_engine.h"
+#include "speech/system_volume.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace speech {
+
+// The speech engine on espeak-ng and PulseAudio, and the system volume of
+// its stream: engines and volumes made by one back end share the stream.
+// espeak-ng's data comes from `espeakDataDir` (a folder holding
+// espeak-ng-data, or that folder itself), or from espeak-ng's own search
+// when it is empty. espeak-ng is set up once per process: only the first
+// engine's folder counts.
+class EspeakBackend {
+public:
+    explicit EspeakBackend(QString espeakDataDir = {});
+
+    std::unique_ptr<SpeechEngine> makeEngine() const;
+    std::unique_ptr<SystemVolume> makeVolume() const;
+
+private:
+    QString m_dataDir;
+    std::shared_ptr<SpeechStreamShare> m_share;
+};
+
+} // namespace speech

@@ -1,0 +1,193 @@
+#include "speech/espeak/espeak_synthesizer.h"
+
+#include "speech/espeak/rate_scale.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <espeak-ng/espeak_ng.h>
+#include <espeak-ng/speak_lib.h>
+
+#include <mutex>
+
+namespace speech {
+namespace {
+
+// Length of the sample blocks espeak-ng hands back: short enough for sound
+// to start quickly and for a stop to cut synthesis promptly.
+constexpr int kBlockMilliseconds = 40;
+
+// The one espeak-ng of this process and what is currently set on it.
+struct EspeakProcess {
+    std::mutex mutex;
+    bool tried = false;
+    bool ready = false;
+    QString error;
+    int sampleRate = 0;
+    QByteArray voice;
+    int wordsPerMinute = -1;
+};
+
+EspeakProcess &espeakProcess()
+{
+    static EspeakProcess process;
+    return process;
+}
+
+struct SynthCall {
+    const SampleSink *sink = nullptr;
+    bool stopped = false;
+};
+
+// Runs on the synthesising thread, inside espeak_Synth.
+int onSamples(short *wav, int count, espeak_EVENT *events)
+{
+    auto *call = events ? static_cast<SynthCall *>(events->user_data) : nullptr;
+    if (!call || call->stopped)
+        return 1;
+    if (wav && count > 0 && !(*call->sink)(wav, static_cast<std::size_t>(count))) {
+        call->stopped = true;
+        return 1;
+    }
+    return 0;
+}
+
+QString statusText(espeak_ng_STATUS status)
+{
+    char text[512] = {};
+    espeak_ng_GetStatusCodeMessage(status, text, sizeof text);
+    return QString::fromLocal8Bit(text);
+}
+
+std::vector<EspeakVoiceEntry> listed(const espeak_VOICE *const *voices)
+{
+    std::vector<EspeakVoiceEntry> entries;
+    for (; voices && *voices; ++voices) {
+        const espeak_VOICE *v = *voices;
+        // `languages` is a priority byte, a name, and so on; the first name
+        // is the voice's own language.
+        const char *language = v->languages && v->languages[0] ? v->languages + 1 : "";
+        entries.push_back({QString::fromUtf8(v->name ? v->name : ""), QString::fromUtf8(v->identifier ? v->identifier : ""),
+                           QString::fromUtf8(language)});
+    }
+    return entries;
+}
+
+} // namespace
+
+EspeakSynthesizer::EspeakSynthesizer(QString dataDir)
+    : m_dataDir(std::move(dataDir))
+{
+}
+
+bool EspeakSynthesizer::initialize(QString *error)
+{
+    EspeakProcess &p = espeakProcess();
+    std::lock_guard lock(p.mutex);
+    if (!p.tried) {
+        p.tried = true;
+        const QByteArray dir = QFile::encodeName(m_dataDir);
+        espeak_ng_InitializePath(dir.isEmpty() ? nullptr : dir.constData());
+        // With an error context espeak-ng reports missing or broken data
+        // instead of ending the process.
+        espeak_ng_ERROR_CONTEXT context = nullptr;
+        espeak_ng_STATUS status = espeak_ng_Initialize(&context);
+        if (status == ENS_OK)
+            status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, kBlockMilliseconds, nullptr);
+        espeak_ng_ClearErrorContext(&context);
+        if (status == ENS_OK) {
+            espeak_SetSynthCallback(onSamples);
+            p.sampleRate = espeak_ng_GetSampleRate();
+            p.ready = p.sampleRate > 0;
+        }
+        if (!p.ready)
+            p.error = QStringLiteral("espeak-ng cannot start: %1").arg(statusText(status));
+    }
+    m_sampleRate = p.sampleRate;
+    if (!p.ready && error)
+        *error = p.error;
+    return p.ready;
+}
+
+std::vector<Voice> EspeakSynthesizer::voices()
+{
+    EspeakProcess &p = espeakProcess();
+    std::lock_guard lock(p.mutex);
+    if (!p.ready)
+        return {};
+    const auto all = listed(espeak_ListVoices(nullptr));
+    espeak_VOICE wanted{};
+    wanted.languages = "variant";
+    const auto variants = listed(espeak_ListVoices(&wanted));
+    return buildVoiceCatalogue(all, variants, mbrolaVoiceInstalled);
+}
+
+bool EspeakSynthesizer::selectVoice(const Voice &voice)
+{
+    EspeakProcess &p = espeakProcess();
+    std::lock_guard lock(p.mutex);
+    if (!p.ready)
+        return false;
+    if (espeak_ng_SetVoiceByName(voice.id.constData()) != ENS_OK) {
+        p.voice.clear();
+        return false;
+    }
+    p.voice = m_voice = voice.id;
+    // A new voice brings its own speed: set ours again.
+    p.wordsPerMinute = -1;
+    return true;
+}
+
+void EspeakSynthesizer::setRateStep(int step) { m_wordsPerMinute = wordsPerMinute(step); }
+
+bool EspeakSynthesizer::synthesize(const QString &text, bool sentenceEnd, const SampleSink &sink)
+{
+    EspeakProcess &p = espeakProcess();
+    std::lock_guard lock(p.mutex);
+    if (!p.ready)
+        return false;
+    // Another synthesiser of this process may have used espeak-ng since.
+    if (p.voice != m_voice && !m_voice.isEmpty()) {
+        if (espeak_ng_SetVoiceByName(m_voice.constData()) != ENS_OK)
+            return false;
+        p.voice = m_voice;
+        p.wordsPerMinute = -1;
+    }
+    const int wpm = m_wordsPerMinute > 0 ? m_wordsPerMinute : espeakRATE_NORMAL;
+    if (p.wordsPerMinute != wpm) {
+        espeak_ng_SetParameter(espeakRATE, wpm, 0);
+        p.wordsPerMinute = wpm;
+    }
+
+    QByteArray utf8 = text.toUtf8();
+    utf8.replace('\0', ' ');
+    SynthCall call{&sink};
+    const unsigned flags = espeakCHARS_UTF8 | (sentenceEnd ? espeakENDPAUSE : 0u);
+    const espeak_ERROR result = espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                                             flags, nullptr, &call);
+    return result == EE_OK && !call.stopped;
+}
+
+QString EspeakSynthesizer::phonemes(const QString &text)
+{
+    EspeakProcess &p = espeakProcess();
+    std::lock_guard lock(p.mutex);
+    if (!p.ready)
+        return {};
+    if (p.voice != m_voice && !m_voice.isEmpty()) {
+        espeak_ng_SetVoiceByName(m_voice.constData());
+        p.voice = m_voice;
+        p.wordsPerMinute = -1;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    const void *cursor = utf8.constData();
+    QStringList clauses;
+    while (cursor) {
+        const char *clause = espeak_TextToPhonemes(&cursor, espeakCHARS_UTF8, espeakPHONEMES_SHOW);
+        if (clause && *clause)
+            clauses << QString::fromUtf8(clause).trimmed();
+    }
+    return clauses.join(u' ');
+}
+
+} // namespace speech

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "speech/espeak/synthesizer.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace speech {
+
+// espeak-ng in retrieval mode: samples come back through a callback instead
+// of going to a sound device. espeak-ng keeps one instance per process, so
+// every EspeakSynthesizer shares it and holds a process-wide lock while it
+// uses it; the first one to initialise decides where the data comes from.
+class EspeakSynthesizer final : public Synthesizer {
+public:
+    // `dataDir`: a folder holding espeak-ng-data, or the data folder itself;
+    // empty for espeak-ng's own search.
+    explicit EspeakSynthesizer(QString dataDir = {});
+
+    bool initialize(QString *error) override;
+    std::vector<Voice> voices() override;
+    int sampleRate() const override { return m_sampleRate; }
+    bool selectVoice(const Voice &voice) override;
+    void setRateStep(int step) override;
+    bool synthesize(const QString &text, bool sentenceEnd, const SampleSink &sink) override;
+
+    // espeak-ng's phoneme mnemonics for `text` read with the selected voice,
+    // clauses joined by spaces; language switches show as "(en)" … "(cmn)".
+    QString phonemes(const QString &text);
+
+private:
+    QString m_dataDir;
+    int m_sampleRate = 0;
+    QByteArray m_voice;
+    int m_wordsPerMinute = 0;
+};
+
+} // namespace speech

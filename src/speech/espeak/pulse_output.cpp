@@ -1,0 +1,236 @@
+#include "speech/espeak/pulse_output.h"
+
+#include "speech/espeak/pulse_volume.h"
+#include "speech/espeak/stream_identity.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+
+namespace speech {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kConnectTimeout = 1500ms;
+// What the server holds ahead of the speaker; a stop drops at most this.
+constexpr pa_usec_t kTargetLatency = 150 * PA_USEC_PER_MSEC;
+// A server that takes nothing for this long is treated as gone.
+constexpr auto kStallTimeout = 3s;
+constexpr std::size_t kFrameBytes = 2 * sizeof(std::int16_t);
+
+void forget(pa_operation *op)
+{
+    if (op)
+        pa_operation_unref(op);
+}
+
+void volumeApplied(pa_context *, int, void *share)
+{
+    static_cast<SpeechStreamShare *>(share)->endOwnChange();
+}
+
+} // namespace
+
+PulseOutput::PulseOutput(std::shared_ptr<SpeechStreamShare> share)
+    : m_share(std::move(share))
+{
+}
+
+PulseOutput::~PulseOutput()
+{
+    PulseConnection::Locker lock(m_connection);
+    dropStream();
+}
+
+void PulseOutput::onStreamEvent(pa_stream *, void *self)
+{
+    static_cast<PulseOutput *>(self)->m_connection.signal();
+}
+
+void PulseOutput::onStreamRequest(pa_stream *, std::size_t, void *self)
+{
+    static_cast<PulseOutput *>(self)->m_connection.signal();
+}
+
+bool PulseOutput::streamReady() const
+{
+    return m_stream && pa_stream_get_state(m_stream) == PA_STREAM_READY && m_connection.isConnected();
+}
+
+void PulseOutput::dropStream()
+{
+    if (!m_stream)
+        return;
+    m_share->withdrawStream(pa_stream_get_index(m_stream));
+    pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+    pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+    if (PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)))
+        pa_stream_disconnect(m_stream);
+    pa_stream_unref(m_stream);
+    m_stream = nullptr;
+}
+
+bool PulseOutput::createStream(int sampleRate, QString *error)
+{
+    const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sampleRate), 2};
+    pa_channel_map map;
+    pa_channel_map_init_stereo(&map);
+    pa_proplist *props = pa_proplist_new();
+    pa_proplist_sets(props, PA_PROP_MEDIA_NAME, kSpeechMediaName);
+    pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, kApplicationName);
+    m_stream = pa_stream_new_with_proplist(m_connection.context(), kSpeechMediaName, &format, &map, props);
+    pa_proplist_free(props);
+    if (!m_stream) {
+        *error = QStringLiteral("cannot create the speech stream");
+        return false;
+    }
+    pa_stream_set_state_callback(m_stream, onStreamEvent, this);
+    pa_stream_set_write_callback(m_stream, onStreamRequest, this);
+
+    pa_buffer_attr attr;
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatency, &format));
+    attr.prebuf = static_cast<std::uint32_t>(-1);
+    attr.minreq = static_cast<std::uint32_t>(-1);
+    attr.fragsize = static_cast<std::uint32_t>(-1);
+    // A stream starts with the volume the program last set or was told of.
+    SpeechStreamShare &share = *m_share;
+    const StereoVolume startVolume = share.volume();
+    const pa_cvolume volume = toCVolume(startVolume);
+    if (pa_stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, &volume, nullptr) < 0) {
+        *error = QStringLiteral("cannot connect the speech stream");
+        dropStream();
+        return false;
+    }
+    const auto deadline = Clock::now() + kConnectTimeout;
+    while (pa_stream_get_state(m_stream) == PA_STREAM_CREATING) {
+        if (!m_connection.waitUntil(deadline) && Clock::now() >= deadline)
+            break;
+    }
+    if (pa_stream_get_state(m_stream) != PA_STREAM_READY) {
+        *error = QStringLiteral("the sound server refused the speech stream");
+        dropStream();
+        return false;
+    }
+    m_sampleRate = sampleRate;
+    m_corked = false;
+    const std::uint32_t index = pa_stream_get_index(m_stream);
+    share.publishStream(index);
+    // The volume may have been set while the stream was on its way.
+    const StereoVolume now = share.volume();
+    if (!(now == startVolume)) {
+        const pa_cvolume v = toCVolume(now);
+        share.beginOwnChange();
+        pa_operation *op = pa_context_set_sink_input_volume(m_connection.context(), index, &v, volumeApplied, m_share.get());
+        if (!op)
+            share.endOwnChange();
+        forget(op);
+    }
+    return true;
+}
+
+bool PulseOutput::begin(int sampleRate, QString *error)
+{
+    PulseConnection::Locker lock(m_connection);
+    if (!m_connection.isConnected())
+        dropStream();
+    if (!m_connection.ensureConnected(kConnectTimeout, error))
+        return false;
+    if (m_stream && (!streamReady() || m_sampleRate != sampleRate))
+        dropStream();
+    if (!m_stream && !createStream(sampleRate, error))
+        return false;
+    if (m_corked) {
+        forget(pa_stream_cork(m_stream, 0, nullptr, nullptr));
+        m_corked = false;
+    }
+    return true;
+}
+
+std::size_t PulseOutput::write(const std::int16_t *samples, std::size_t count, const CancelCheck &cancelled)
+{
+    PulseConnection::Locker lock(m_connection);
+    std::size_t taken = 0;
+    auto deadline = Clock::now() + kStallTimeout;
+    while (count > 0) {
+        // Checked under the lock that silence() takes: nothing of a
+        // stopped speech reaches the stream after its flush.
+        if (cancelled() || !streamReady())
+            return taken;
+        const std::size_t writable = pa_stream_writable_size(m_stream);
+        if (writable == static_cast<std::size_t>(-1))
+            return taken;
+        if (writable < kFrameBytes) {
+            if (!m_connection.waitUntil(deadline) && Clock::now() >= deadline)
+                return taken;
+            continue;
+        }
+        void *buffer = nullptr;
+        std::size_t bytes = std::min(writable, count * kFrameBytes);
+        if (pa_stream_begin_write(m_stream, &buffer, &bytes) < 0 || !buffer)
+            return taken;
+        const std::size_t frames = std::min(count, bytes / kFrameBytes);
+        auto *out = static_cast<std::int16_t *>(buffer);
+        for (std::size_t i = 0; i < frames; ++i)
+            out[2 * i] = out[2 * i + 1] = samples[i];
+        if (pa_stream_write(m_stream, buffer, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return taken;
+        samples += frames;
+        count -= frames;
+        taken += frames;
+        deadline = Clock::now() + kStallTimeout;
+    }
+    return taken;
+}
+
+bool PulseOutput::finish(const CancelCheck &cancelled)
+{
+    PulseConnection::Locker lock(m_connection);
+    if (!streamReady() || m_corked)
+        return true;
+    pa_operation *drain = pa_stream_drain(m_stream, [](pa_stream *, int, void *self) {
+        static_cast<PulseOutput *>(self)->m_connection.signal();
+    }, this);
+    const auto deadline = Clock::now() + kStallTimeout;
+    bool drained = drain == nullptr;
+    while (!drained) {
+        if (cancelled())
+            break;
+        drained = pa_operation_get_state(drain) != PA_OPERATION_RUNNING || !streamReady();
+        if (!drained && !m_connection.waitUntil(deadline) && Clock::now() >= deadline)
+            drained = true;
+    }
+    if (drain) {
+        if (pa_operation_get_state(drain) == PA_OPERATION_RUNNING)
+            pa_operation_cancel(drain);
+        pa_operation_unref(drain);
+    }
+    if (!drained)
+        return false;
+    if (streamReady()) {
+        forget(pa_stream_cork(m_stream, 1, nullptr, nullptr));
+        m_corked = true;
+    }
+    return true;
+}
+
+void PulseOutput::silence()
+{
+    PulseConnection::Locker lock(m_connection);
+    if (streamReady()) {
+        forget(pa_stream_flush(m_stream, nullptr, nullptr));
+        forget(pa_stream_cork(m_stream, 1, nullptr, nullptr));
+        m_corked = true;
+    }
+    m_connection.signal();
+}
+
+void PulseOutput::interrupt()
+{
+    PulseConnection::Locker lock(m_connection);
+    m_connection.signal();
+}
+
+} // namespace speech

@@ -1,0 +1,284 @@
+#include "speech/espeak/speech_worker.h"
+
+#include "speech/render_ticket.h"
+#include "speech/espeak/wav_writer.h"
+
+namespace speech {
+
+SpeechWorker::SpeechWorker(std::unique_ptr<Synthesizer> synthesizer, std::unique_ptr<PlaybackOutput> output,
+                           SpeechEndListener onSpeechEnd)
+    : m_synth(std::move(synthesizer))
+    , m_output(std::move(output))
+    , m_onSpeechEnd(std::move(onSpeechEnd))
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+SpeechWorker::~SpeechWorker()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_quit = true;
+        ++m_generation;
+    }
+    m_output->silence();
+    m_output->interrupt();
+    m_wake.notify_all();
+    m_thread.join();
+    for (RenderTask &task : m_renders)
+        task.ticket->complete(false, QStringLiteral("the speech engine was released"));
+}
+
+bool SpeechWorker::start(QString *error)
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [&] { return m_started; });
+    if (!m_ready && error)
+        *error = m_startError;
+    return m_ready;
+}
+
+void SpeechWorker::selectVoice(const Voice &voice)
+{
+    std::lock_guard lock(m_mutex);
+    m_settings.voice = voice;
+}
+
+void SpeechWorker::setRateStep(int step)
+{
+    std::lock_guard lock(m_mutex);
+    m_settings.rateStep = step;
+}
+
+std::uint64_t SpeechWorker::speak(const QString &text)
+{
+    // The old speech is cut off before the new one is handed over, so the
+    // flush cannot swallow the start of the new one.
+    const std::uint64_t generation = ++m_generation;
+    m_output->silence();
+    {
+        std::lock_guard lock(m_mutex);
+        m_pendingSpeak = SpeakTask{TextChunker(text, 1, kSpeechPieceMax), generation, {}, {}, 0};
+        m_speakWaiting = true;
+        m_playbackError.clear();
+    }
+    m_wake.notify_all();
+    return generation;
+}
+
+void SpeechWorker::stop()
+{
+    ++m_generation;
+    m_output->silence();
+    std::lock_guard lock(m_mutex);
+    m_pendingSpeak.reset();
+    m_speakWaiting = false;
+}
+
+std::shared_ptr<RenderTicket> SpeechWorker::render(const QString &text, const QString &path)
+{
+    auto ticket = std::make_shared<RenderTicket>();
+    {
+        std::lock_guard lock(m_mutex);
+        m_renders.push_back({ticket, text, path, m_settings});
+        m_renderWaiting = true;
+    }
+    m_output->interrupt();
+    m_wake.notify_all();
+    return ticket;
+}
+
+QString SpeechWorker::playbackError() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_playbackError;
+}
+
+void SpeechWorker::speechEnded(std::uint64_t generation, SpeechEnd end, const QString &reason)
+{
+    if (m_onSpeechEnd)
+        m_onSpeechEnd(generation, end, reason);
+}
+
+bool SpeechWorker::workWaiting() const { return m_quit || m_renderWaiting || m_speaking->generation != m_generation; }
+
+void SpeechWorker::apply(const Settings &settings)
+{
+    if (settings.voice.id != m_appliedVoice && m_synth->selectVoice(settings.voice))
+        m_appliedVoice = settings.voice.id;
+    m_synth->setRateStep(settings.rateStep);
+}
+
+void SpeechWorker::run()
+{
+    {
+        QString error;
+        const bool ready = m_synth->initialize(&error);
+        std::vector<Voice> voices = ready ? m_synth->voices() : std::vector<Voice>{};
+        std::lock_guard lock(m_mutex);
+        m_ready = ready;
+        m_startError = error;
+        m_voices = std::move(voices);
+        if (!m_voices.empty())
+            m_settings.voice = m_voices.front();
+        m_started = true;
+    }
+    m_wake.notify_all();
+
+    for (;;) {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [&] { return m_quit || m_pendingSpeak || !m_renders.empty() || m_speaking || m_outputOpen; });
+        if (m_quit)
+            return;
+        if (!m_renders.empty()) {
+            RenderTask task = std::move(m_renders.front());
+            m_renders.pop_front();
+            m_renderWaiting = !m_renders.empty();
+            lock.unlock();
+            renderFile(task);
+            continue;
+        }
+        if (m_pendingSpeak) {
+            m_speaking = std::move(m_pendingSpeak);
+            m_pendingSpeak.reset();
+            m_speakWaiting = false;
+            m_playingOut.reset();
+        }
+        const Settings settings = m_settings;
+        lock.unlock();
+
+        if (!m_ready) {
+            m_speaking.reset();
+        } else if (m_speaking && m_speaking->generation != m_generation) {
+            m_speaking.reset();
+        } else if (m_speaking) {
+            speakPiece(*m_speaking, settings);
+        } else if (m_outputOpen) {
+            // Nothing left to say: let the tail play out, then pause the
+            // stream so the sound server can idle.
+            if (m_output->finish([this] { return m_quit || m_renderWaiting || m_speakWaiting; }))
+                m_outputOpen = false;
+        }
+        if (m_playingOut && !m_outputOpen) {
+            speechEnded(*m_playingOut, SpeechEnd::Heard);
+            m_playingOut.reset();
+        }
+    }
+}
+
+void SpeechWorker::speakPiece(SpeakTask &task, const Settings &settings)
+{
+    if (!task.piece) {
+        if (task.chunker.atEnd()) {
+            m_playingOut = task.generation;
+            m_speaking.reset();
+            return;
+        }
+        task.piece = task.chunker.next();
+        task.settings = settings;
+        task.played = 0;
+    }
+    QString error;
+    if (!m_output->begin(m_synth->sampleRate(), &error)) {
+        // Speech fails quietly without a sound server; the next speak tries
+        // to reach it again.
+        {
+            std::lock_guard lock(m_mutex);
+            m_playbackError = error;
+        }
+        speechEnded(task.generation, SpeechEnd::Failed, error);
+        m_speaking.reset();
+        m_outputOpen = false;
+        return;
+    }
+    m_outputOpen = true;
+    apply(task.settings);
+
+    const CancelCheck cut = [&] { return workWaiting(); };
+    const std::size_t skip = task.played;
+    std::size_t seen = 0;
+    bool outputFailed = false;
+    const SampleSink sink = [&](const std::int16_t *samples, std::size_t count) {
+        if (cut())
+            return false;
+        // A piece resumed after a render is synthesised again from its
+        // start; what was heard already is passed over.
+        const std::size_t from = seen < skip ? std::min(count, skip - seen) : 0;
+        const std::size_t blockStart = seen;
+        seen += count;
+        if (from == count)
+            return true;
+        const std::size_t taken = m_output->write(samples + from, count - from, cut);
+        task.played = blockStart + from + taken;
+        if (taken < count - from) {
+            outputFailed = !cut();
+            return false;
+        }
+        return true;
+    };
+    const QString text = task.chunker.text().mid(task.piece->begin, task.piece->end - task.piece->begin);
+    if (m_synth->synthesize(text, task.piece->sentenceEnd, sink)) {
+        task.piece.reset();
+        return;
+    }
+    if (outputFailed) {
+        const QString why = QStringLiteral("the sound server went away");
+        {
+            std::lock_guard lock(m_mutex);
+            m_playbackError = why;
+        }
+        speechEnded(task.generation, SpeechEnd::Failed, why);
+        m_speaking.reset();
+        m_outputOpen = false;
+        return;
+    }
+    if (!cut())
+        task.piece.reset(); // the synthesiser could not say this piece; go on with the next
+}
+
+void SpeechWorker::renderFile(RenderTask &task)
+{
+    RenderTicket &ticket = *task.ticket;
+    if (!m_ready) {
+        ticket.complete(false, m_startError);
+        return;
+    }
+    apply(task.settings);
+    WavWriter writer;
+    if (!writer.open(task.path, m_synth->sampleRate())) {
+        ticket.complete(false, writer.errorString());
+        return;
+    }
+    const auto stopped = [&] { return m_quit || ticket.cancelled(); };
+    bool written = true;
+    const SampleSink sink = [&](const std::int16_t *samples, std::size_t count) {
+        if (stopped())
+            return false;
+        written = writer.write(samples, count);
+        return written;
+    };
+    TextChunker chunker(task.text, kRenderPieceMin, kRenderPieceMax);
+    while (!chunker.atEnd()) {
+        const TextPiece piece = chunker.next();
+        const bool said = m_synth->synthesize(task.text.mid(piece.begin, piece.end - piece.begin), piece.sentenceEnd, sink);
+        if (stopped()) {
+            writer.discard();
+            ticket.complete(false, QStringLiteral("cancelled"));
+            return;
+        }
+        if (!said || !written) {
+            const QString why = written ? QStringLiteral("speech synthesis failed") : writer.errorString();
+            writer.discard();
+            ticket.complete(false, why);
+            return;
+        }
+        ticket.report(double(piece.end) / double(chunker.size()));
+    }
+    if (!writer.commit()) {
+        ticket.complete(false, writer.errorString());
+        return;
+    }
+    ticket.complete(true);
+}
+
+} // namespace speech

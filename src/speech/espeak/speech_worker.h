@@ -1,0 +1,122 @@
+#pragma once
+
+#include "speech/espeak/playback_output.h"
+#include "speech/espeak/synthesizer.h"
+#include "speech/espeak/text_chunker.h"
+#include "speech/espeak/voice_catalogue.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace speech {
+
+class RenderTicket;
+
+// The one thread that owns the synthesiser. Speech is synthesised a piece
+// at a time straight into the playback output, which holds back the worker
+// while it is full, so neither the text's audio nor the text's pieces pile
+// up. Renders to a file take turns with speech: a render that arrives cuts
+// into the piece being spoken, and speech resumes at the same sample
+// afterwards. Every public call returns at once, except start().
+class SpeechWorker {
+public:
+    // How one speech ended: all of it heard, or cut short because it could
+    // not be played (with the reason).
+    enum class SpeechEnd { Heard, Failed };
+    // Called on the worker thread, for the speech that speak() numbered.
+    using SpeechEndListener = std::function<void(std::uint64_t speech, SpeechEnd end, const QString &reason)>;
+
+    SpeechWorker(std::unique_ptr<Synthesizer> synthesizer, std::unique_ptr<PlaybackOutput> output,
+                 SpeechEndListener onSpeechEnd = {});
+    ~SpeechWorker();
+    SpeechWorker(const SpeechWorker &) = delete;
+    SpeechWorker &operator=(const SpeechWorker &) = delete;
+
+    // Waits until the synthesiser is up; false, with the reason, if it
+    // cannot start.
+    bool start(QString *error);
+    // The voices, once start() succeeded; the first is the default.
+    const std::vector<Voice> &voices() const { return m_voices; }
+
+    void selectVoice(const Voice &voice);
+    void setRateStep(int step);
+    // Replaces whatever is being spoken by `text`; the number names this
+    // speech to the end listener.
+    std::uint64_t speak(const QString &text);
+    void stop();
+    std::shared_ptr<RenderTicket> render(const QString &text, const QString &path);
+
+    // Why the last speech could not be played, if it could not.
+    QString playbackError() const;
+
+    // Longest pieces handed to the synthesiser at once.
+    static constexpr qsizetype kSpeechPieceMax = 300;
+    static constexpr qsizetype kRenderPieceMin = 1000;
+    static constexpr qsizetype kRenderPieceMax = 4000;
+
+private:
+    struct Settings {
+        Voice voice;
+        int rateStep = 0;
+    };
+    struct SpeakTask {
+        TextChunker chunker;
+        std::uint64_t generation = 0;
+        // The piece under way, with what it is spoken with and how many of
+        // its samples were played already, to resume it after a render.
+        std::optional<TextPiece> piece;
+        Settings settings;
+        std::size_t played = 0;
+    };
+    struct RenderTask {
+        std::shared_ptr<RenderTicket> ticket;
+        QString text;
+        QString path;
+        Settings settings;
+    };
+
+    void run();
+    void speakPiece(SpeakTask &task, const Settings &settings);
+    void renderFile(RenderTask &task);
+    void apply(const Settings &settings);
+    bool workWaiting() const;
+    void speechEnded(std::uint64_t generation, SpeechEnd end, const QString &reason = {});
+
+    std::unique_ptr<Synthesizer> m_synth;
+    std::unique_ptr<PlaybackOutput> m_output;
+    SpeechEndListener m_onSpeechEnd;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_started = false;
+    bool m_ready = false;
+    QString m_startError;
+    QString m_playbackError;
+    std::vector<Voice> m_voices;
+    Settings m_settings;
+    std::optional<SpeakTask> m_pendingSpeak;
+    std::deque<RenderTask> m_renders;
+
+    std::atomic<std::uint64_t> m_generation{0};
+    std::atomic<bool> m_renderWaiting{false};
+    std::atomic<bool> m_speakWaiting{false};
+    std::atomic<bool> m_quit{false};
+
+    // Worker thread only.
+    std::optional<SpeakTask> m_speaking;
+    // Speech whose text is all handed to the output, until its tail is heard.
+    std::optional<std::uint64_t> m_playingOut;
+    bool m_outputOpen = false;
+    QByteArray m_appliedVoice;
+
+    std::thread m_thread;
+};
+
+} // namespace speech
