@@ -13,9 +13,9 @@ void 全局初始化(ProcessState &state, const Platform &platform)
 
 void 退出清理(ProcessState &state)
 {
-    state.皮肤数据 = {};
+    state.皮肤数据.clear();
     state.语音对象.reset();
-    state.皮肤序号文本 = {};
+    state.皮肤序号文本.clear();
     释放托盘图标记录(state.托盘图标数据);
 }
 

@@ -18,7 +18,7 @@ public:
         QString caption;
     };
 
-    ScriptedPrompts() : override_(*this) {}
+    ScriptedPrompts() : m_override(*this) {}
 
     std::deque<int> messageAnswers;                           // default: OK
     std::deque<std::optional<runtime::FileChoice>> fileAnswers; // default: cancel
@@ -50,5 +50,5 @@ public:
     }
 
 private:
-    runtime::PromptsOverride override_;
+    runtime::PromptsOverride m_override;
 };

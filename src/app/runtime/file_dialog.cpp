@@ -39,13 +39,13 @@ QString completeFileName(const QString &path, QStringView defaultExtensions, int
 
 bool FileDialog::show(QWidget *parent)
 {
-    const auto choice = prompts().chooseFile(parent, design_, toNameFilters(design_.filter));
+    const auto choice = prompts().chooseFile(parent, m_design, toNameFilters(m_design.filter));
     if (!choice || choice->path.isEmpty())
         return false;
     // An existing file is opened as it is named, extension or not.
-    const bool opensExisting = design_.mode == FileDialogDesign::Mode::Open && QFileInfo::exists(choice->path);
-    fileName_ = opensExisting ? choice->path
-                              : completeFileName(choice->path, design_.defaultExtensions, choice->filterIndex);
+    const bool opensExisting = m_design.mode == FileDialogDesign::Mode::Open && QFileInfo::exists(choice->path);
+    m_fileName = opensExisting ? choice->path
+                              : completeFileName(choice->path, m_design.defaultExtensions, choice->filterIndex);
     return true;
 }
 

@@ -24,18 +24,18 @@ QString completeFileName(const QString &path, QStringView defaultExtensions, int
 // last confirmed choice.
 class FileDialog {
 public:
-    explicit FileDialog(FileDialogDesign design) : design_(std::move(design)) {}
+    explicit FileDialog(FileDialogDesign design) : m_design(std::move(design)) {}
 
     // Shows the dialog; true when the person confirmed a file, which is then
     // in fileName().
     bool show(QWidget *parent);
 
-    const FileDialogDesign &design() const { return design_; }
-    const QString &fileName() const { return fileName_; }
+    const FileDialogDesign &design() const { return m_design; }
+    const QString &fileName() const { return m_fileName; }
 
 private:
-    FileDialogDesign design_;
-    QString fileName_; // starts empty, with no initial folder
+    FileDialogDesign m_design;
+    QString m_fileName; // starts empty, with no initial folder
 };
 
 } // namespace runtime

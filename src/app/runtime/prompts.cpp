@@ -69,8 +69,8 @@ Prompts *current = &realPrompts;
 
 } // namespace
 
-PromptsOverride::PromptsOverride(Prompts &answers) : previous_(current) { current = &answers; }
-PromptsOverride::~PromptsOverride() { current = previous_; }
+PromptsOverride::PromptsOverride(Prompts &answers) : m_previous(current) { current = &answers; }
+PromptsOverride::~PromptsOverride() { current = m_previous; }
 
 Prompts &prompts() { return *current; }
 

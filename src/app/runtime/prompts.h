@@ -60,7 +60,7 @@ public:
     PromptsOverride &operator=(const PromptsOverride &) = delete;
 
 private:
-    Prompts *previous_;
+    Prompts *m_previous;
 };
 
 // The dialogs in force: the real ones, or a test's answers.
