@@ -14,13 +14,13 @@ int 朗读速率(int position)
 
 QString 速度状态文本(int position)
 {
-    return QString::fromUtf16(k速度标题前缀) + QString::number(position - kNormalPosition);
+    return QString::fromUtf16(速度标题前缀) + QString::number(position - kNormalPosition);
 }
 
 QString 速度标题(int position)
 {
     const QString caption = 速度状态文本(position);
-    return caption == QStringLiteral("朗读速度：0") ? QString::fromUtf16(k正常速度标题) : caption;
+    return caption == QStringLiteral("朗读速度：0") ? QString::fromUtf16(正常速度标题) : caption;
 }
 
 } // namespace reading

@@ -6,8 +6,8 @@ namespace reading {
 
 // The speed slider runs from 1 to 50; 25 is the engine's normal rate.
 inline constexpr int kNormalPosition = 25;
-inline constexpr auto k速度标题前缀 = u"朗读速度：";
-inline constexpr auto k正常速度标题 = u"朗读速度：正常速度";
+inline constexpr auto 速度标题前缀 = u"朗读速度：";
+inline constexpr auto 正常速度标题 = u"朗读速度：正常速度";
 
 // The engine rate for a slider position: the offset from the middle divided
 // by 3 on the fast side and by 2 on the slow side, truncated toward zero, so

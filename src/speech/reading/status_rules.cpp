@@ -17,17 +17,17 @@ struct 规则 {
     const char16_t *新标题;
 };
 
-constexpr const char16_t *k速度状态 = nullptr;
+constexpr const char16_t *任一速度标题 = nullptr;
 
 // Reading: 朗读 off, text, 停止 on. Idle and empty: 朗读 on, no text, 停止 off.
 // Idle with text: 朗读 on, text, 停止 off.
-constexpr std::array<规则, 12> k规则{{
-    {k速度状态, false, false, true, 正在朗读提示},
-    {k速度状态, true, true, false, 请输入文字提示},
-    {k速度状态, true, false, false, 可以朗读提示},
-    {k正常速度标题, false, false, true, 正在朗读提示},
-    {k正常速度标题, true, true, false, 请输入文字提示},
-    {k正常速度标题, true, false, false, 可以朗读提示},
+constexpr std::array<规则, 12> 状态规则表{{
+    {任一速度标题, false, false, true, 正在朗读提示},
+    {任一速度标题, true, true, false, 请输入文字提示},
+    {任一速度标题, true, false, false, 可以朗读提示},
+    {正常速度标题, false, false, true, 正在朗读提示},
+    {正常速度标题, true, true, false, 请输入文字提示},
+    {正常速度标题, true, false, false, 可以朗读提示},
     {请输入文字提示, false, false, true, 正在朗读提示},
     {请输入文字提示, true, true, false, 请输入文字提示},
     {请输入文字提示, true, false, false, 可以朗读提示},
@@ -39,7 +39,7 @@ constexpr std::array<规则, 12> k规则{{
 bool 标题相符(const 规则 &rule, const 状态来源 &controls)
 {
     const QString caption = controls.标题();
-    if (rule.标题 == k速度状态)
+    if (rule.标题 == 任一速度标题)
         return caption == 速度状态文本(controls.速度位置());
     return caption == QStringView(rule.标题);
 }
@@ -57,8 +57,8 @@ void 刷新状态行(状态来源 &controls, 刷新事件 event)
 {
     const std::size_t count = event == 刷新事件::文本改变 ? 12 : 6;
     for (std::size_t i = 0; i < count; ++i)
-        if (适用(k规则[i], controls))
-            controls.设置标题(QString::fromUtf16(k规则[i].新标题));
+        if (适用(状态规则表[i], controls))
+            controls.设置标题(QString::fromUtf16(状态规则表[i].新标题));
 }
 
 } // namespace reading
