@@ -75,6 +75,8 @@ void 主窗口::连接事件()
     connect(ui->按钮1, &QPushButton::clicked, this, &主窗口::按钮1_被单击);
     connect(ui->按钮9, &QPushButton::clicked, this, &主窗口::按钮9_被单击);
     connect(ui->导出, &QPushButton::clicked, this, &主窗口::导出_被单击);
+    if (m_state.语音对象)
+        connect(m_state.语音对象.get(), &speech::SpeechEngine::stateChanged, this, &主窗口::语音状态改变);
     connect(ui->按钮6, &QPushButton::clicked, this, &主窗口::按钮6_被单击);
     connect(ui->按钮7, &QPushButton::clicked, this, &主窗口::按钮7_被单击);
 }

@@ -57,6 +57,8 @@ private:
     void 恢复朗读速度();
     void 朗读_被单击();
     void 停止_被单击();
+    void 语音状态改变(speech::SpeechEngine::State state);
+    void 进入停止状态();
     void 速度_位置被改变(int position);
     void 文本_内容被改变();
     void 主窗口_鼠标位置被移动();

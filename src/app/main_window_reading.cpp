@@ -70,7 +70,11 @@ void 主窗口::朗读_被单击()
         return;
     }
     m_state.语音对象->selectVoice(ui->助手->currentData().value<speech::Voice>());
-    m_state.语音对象->speak(欢迎语 + content + 结束语);
+    if (!m_state.语音对象->speak(欢迎语 + content + 结束语)) {
+        进入停止状态();
+        runtime::messageBox(this, QStringLiteral("无法朗读：") + m_state.语音对象->errorString(), runtime::kWarningOk);
+        return;
+    }
     ui->标签1->setText(QString::fromUtf16(reading::正在朗读提示));
     ui->停止->setEnabled(true);
     ui->朗读->setEnabled(false);
@@ -79,10 +83,28 @@ void 主窗口::朗读_被单击()
 
 void 主窗口::停止_被单击()
 {
+    进入停止状态();
     m_state.语音对象->stop();
+}
+
+// What 停止 leaves, and what the end of speech leaves too, so the status
+// rules go on from the same state.
+void 主窗口::进入停止状态()
+{
     ui->标签1->setText(QString::fromUtf16(reading::朗读已终止提示));
     ui->朗读->setEnabled(true);
     ui->停止->setEnabled(false);
+}
+
+// Speech ends by itself when the whole text was heard, or when it cannot go
+// on (the sound server went away); only a reading under way follows it.
+void 主窗口::语音状态改变(speech::SpeechEngine::State state)
+{
+    if (!ui->停止->isEnabled() || state == speech::SpeechEngine::State::Speaking)
+        return;
+    进入停止状态();
+    if (state == speech::SpeechEngine::State::Error)
+        runtime::messageBox(this, QStringLiteral("无法朗读：") + m_state.语音对象->errorString(), runtime::kWarningOk);
 }
 
 void 主窗口::速度_位置被改变(int position)

@@ -149,6 +149,61 @@ private slots:
         QVERIFY(ui().朗读->isEnabled() && !ui().停止->isEnabled());
     }
 
+    // The end of speech leaves what 停止 leaves; a failure says why. Either
+    // way, a later edit refreshes the status line from the stopped state.
+    void speech_that_ends_by_itself_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("heard to the end") << QString() << QString();
+        QTest::newRow("sound server gone") << "声音服务器断开了" << "无法朗读：声音服务器断开了";
+    }
+    void speech_that_ends_by_itself()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, warning);
+        open();
+        type("abc");
+        ui().朗读->click();
+        calls.clear();
+
+        static_cast<RecordingEngine &>(*state.语音对象).endSpeech(failure);
+
+        QCOMPARE(ui().标签1->text(), QStringLiteral("朗读已终止！"));
+        QVERIFY(ui().朗读->isEnabled() && !ui().停止->isEnabled());
+        QVERIFY(calls.empty()); // nothing to stop any more
+        QCOMPARE(prompts->messages.size(), warning.isEmpty() ? 0u : 1u);
+        if (!warning.isEmpty()) {
+            QCOMPARE(prompts->messages[0].text, warning);
+            QCOMPARE(prompts->messages[0].flags, 0x30);
+        }
+        type("abcd");
+        QCOMPARE(ui().标签1->text(), QStringLiteral("点击 开始朗读 即可开始朗读内容"));
+    }
+
+    void speech_that_cannot_start_is_no_reading()
+    {
+        open();
+        type("abc");
+        static_cast<RecordingEngine &>(*state.语音对象).broken = QStringLiteral("没有可用的声音服务器");
+        ui().朗读->click();
+        QCOMPARE(prompts->messages.size(), 1u);
+        QCOMPARE(prompts->messages[0].text, QStringLiteral("无法朗读：没有可用的声音服务器"));
+        QCOMPARE(prompts->messages[0].flags, 0x30);
+        QVERIFY(ui().朗读->isEnabled() && !ui().停止->isEnabled());
+        QCOMPARE(ui().标签1->text(), QStringLiteral("朗读已终止！"));
+    }
+
+    void a_stop_is_not_an_end_of_speech()
+    {
+        open();
+        type("abc");
+        ui().朗读->click();
+        ui().停止->click();
+        static_cast<RecordingEngine &>(*state.语音对象).endSpeech(QStringLiteral("迟到的消息"));
+        QVERIFY(prompts->messages.empty());
+    }
+
     void the_speed_is_restored_without_writing_data()
     {
         QTest::addColumn<QByteArray>("file");
