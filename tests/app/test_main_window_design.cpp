@@ -4,6 +4,7 @@
 #include "support/test_platform.h"
 #include "ui_main_window.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -81,7 +82,8 @@ private slots:
         QCOMPARE(control->geometry(), geometry);
         QCOMPARE(control->isEnabled(), enabled);
         QVERIFY(!control->isHidden());
-        QCOMPARE(control->accessibleName(), accessibleName);
+        // What a screen reader hears: a label says its text.
+        QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), accessibleName);
         if (auto *button = qobject_cast<QPushButton *>(control))
             QCOMPARE(button->text(), caption);
         if (auto *label = qobject_cast<QLabel *>(control))

@@ -9,6 +9,7 @@
 #include "text/saved_text.h"
 #include "ui_main_window.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
@@ -202,6 +203,22 @@ private slots:
         ui().停止->click();
         static_cast<RecordingEngine &>(*state.语音对象).endSpeech(QStringLiteral("迟到的消息"));
         QVERIFY(prompts->messages.empty());
+    }
+
+    void every_status_reaches_a_screen_reader()
+    {
+        // The label announces each new text as a name change; the end-to-end
+        // test hears that through the accessibility bus.
+        open();
+        QAccessibleInterface *status = QAccessible::queryAccessibleInterface(ui().标签1);
+
+        type("abc");
+        ui().朗读->click();
+        QCOMPARE(status->text(QAccessible::Name), QStringLiteral("正在朗读中……"));
+        ui().停止->click();
+        QCOMPARE(status->text(QAccessible::Name), QStringLiteral("朗读已终止！"));
+        ui().速度->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(status->text(QAccessible::Name), QStringLiteral("朗读速度：1"));
     }
 
     void the_speed_is_restored_without_writing_data()
