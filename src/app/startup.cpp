@@ -28,6 +28,7 @@ int 运行程序(const Platform &platform)
     退出清理登记 清理(state);
     if (启动钩子() != 0)
         return 0;
+    runtime::installChineseTranslation();
     runtime::installFontFallbacks();
     auto *窗口 = new 主窗口(state, platform);
     runtime::loadWindow(*窗口, *窗口);

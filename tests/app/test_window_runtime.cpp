@@ -7,6 +7,11 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QPushButton>
 #include <QSlider>
 #include <QtTest>
@@ -114,6 +119,7 @@ private slots:
     }
     void real_message_boxes()
     {
+        QVERIFY2(runtime::installChineseTranslation(), "qtbase_zh_CN.qm is missing: install qt6-translations-l10n");
         QFETCH(int, flags);
         QFETCH(QMessageBox::StandardButton, press);
         QFETCH(QMessageBox::StandardButtons, buttons);
@@ -128,11 +134,40 @@ private slots:
             seenText = box->text();
             QCOMPARE(box->standardButtons(), buttons);
             QCOMPARE(box->icon(), icon);
+            // Qt's buttons speak the program's language.
+            for (QAbstractButton *b : box->buttons())
+                QVERIFY2(QStringList({"确定", "是", "否"}).contains(b->text().remove(u'&').section(u'(', 0, 0)),
+                         qPrintable(b->text()));
             box->button(press)->click();
         });
         QCOMPARE(runtime::messageBox(nullptr, "请输入需要朗读的内容！", flags), answer);
         QCOMPARE(seenTitle, QStringLiteral("糯鸥语音朗读助手 1.0"));
         QCOMPARE(seenText, QStringLiteral("请输入需要朗读的内容！"));
+    }
+
+    // The real dialog shows the design's descriptions alone, in a Chinese
+    // dialog.
+    void real_file_dialog_speaks_chinese()
+    {
+        QVERIFY(runtime::installChineseTranslation());
+        QStringList filters;
+        QString cancelText;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            const auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(types);
+            for (int i = 0; i < types->count(); ++i)
+                filters << types->itemText(i);
+            cancelText = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->text();
+            dialog->reject();
+        });
+        runtime::FileDialog dialog({runtime::FileDialogDesign::Mode::Save, QStringLiteral("保存"),
+                                    QStringLiteral("Ar-vex朗读文本-TXT|*.txt|Ar-vex记录文本-log|*.log"),
+                                    QStringLiteral(".txt|.log")});
+        QVERIFY(!dialog.show(nullptr));
+        QCOMPARE(filters, (QStringList{"Ar-vex朗读文本-TXT", "Ar-vex记录文本-log"}));
+        QCOMPARE(cancelText.remove(u'&').section(u'(', 0, 0), QStringLiteral("取消"));
     }
 
     void wait_keeps_dispatching()

@@ -44,6 +44,8 @@ public:
         const bool saving = design.mode == FileDialogDesign::Mode::Save;
         dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        // The list shows the descriptions alone, as the design words them.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setNameFilters(nameFilters);
         if (!nameFilters.isEmpty())
             dialog.selectNameFilter(nameFilters.first());

@@ -1,11 +1,15 @@
 #include "app/runtime/window_ops.h"
 
 #include <QAbstractSlider>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 #include <QWidget>
 
@@ -34,6 +38,17 @@ void setOpacity(QWidget *window, int level)
 bool openUrl(const QString &address)
 {
     return QDesktopServices::openUrl(QUrl::fromUserInput(address));
+}
+
+bool installChineseTranslation()
+{
+    static QTranslator translator;
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    if (!translator.load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&translator);
 }
 
 void installFontFallbacks()

@@ -22,6 +22,10 @@ void setOpacity(QWidget *window, int level);
 // Hands an address to the desktop's default browser.
 bool openUrl(const QString &address);
 
+// Qt's own texts (dialog buttons, file dialogs) in Chinese, whatever the
+// desktop's language; false when the translation is not installed.
+bool installChineseTranslation();
+
 // The design's Windows fonts ("微软雅黑" …) resolve to an installed CJK font.
 void installFontFallbacks();
 
