@@ -2,6 +2,7 @@
 
 #include "ui_main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPushButton>
@@ -102,8 +103,32 @@ void 主窗口::created()
 
 void 主窗口::closeEvent(QCloseEvent *event)
 {
+    // The window deletes itself once closed; inside a dialog's or an
+    // export's event loop it would take that loop's objects with it. Such a
+    // loop is ended first, and the close comes again after it returned.
+    if (结束嵌套事件循环()) {
+        event->ignore();
+        QTimer::singleShot(50, this, &QWidget::close);
+        return;
+    }
     关闭请求();
     event->accept();
+}
+
+// True while an export or a dialog still runs a loop of its own; asks it
+// to end.
+bool 主窗口::结束嵌套事件循环()
+{
+    bool running = false;
+    if (m_export) {
+        m_export->cancel();
+        running = true;
+    }
+    if (QWidget *dialog = QApplication::activeModalWidget()) {
+        dialog->close();
+        running = true;
+    }
+    return running;
 }
 
 void 主窗口::mouseMoveEvent(QMouseEvent *event)

@@ -51,6 +51,7 @@ protected:
 private:
     void 连接事件();
     void 关闭请求();
+    bool 结束嵌套事件循环();
 
     // Reading aloud (main_window_reading.cpp).
     void 填充声音列表();
@@ -74,6 +75,7 @@ private:
     void 按钮7_被单击(); // "还原内容"
 
     ProcessState &m_state;
+    speech::RenderJob *m_export = nullptr; // the export under way, if any
     const settings::配置文件 配置文件;
     const text::备份文件 备份文件;
     std::unique_ptr<Ui::主窗口设计> ui;

@@ -7,6 +7,7 @@
 #include "ui_main_window.h"
 
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QProgressDialog>
 
 namespace app {
@@ -31,7 +32,7 @@ void 主窗口::按钮1_被单击()
         警告(this, QStringLiteral("无法打开文件：") + path);
         return;
     }
-    设置文本内容(ansi::decode(*bytes));
+    设置文本内容(text::导入文件文本(*bytes));
 }
 
 void 主窗口::按钮9_被单击()
@@ -79,6 +80,8 @@ bool 主窗口::渲染到文件(const QString &content, const QString &path)
     progress.show();
 
     bool cancelled = false;
+    m_export = job.get();
+    const auto exportEnded = qScopeGuard([this] { m_export = nullptr; });
     QEventLoop loop;
     connect(job.get(), &speech::RenderJob::progressChanged, &progress,
             [&progress](double share) { progress.setValue(int(share * 1000)); });

@@ -32,6 +32,7 @@ int 运行程序(const Platform &platform)
     runtime::installFontFallbacks();
     auto *窗口 = new 主窗口(state, platform);
     runtime::loadWindow(*窗口, *窗口);
+    runtime::closeOnTerminationSignals(*窗口);
     runtime::runMessageLoop(*窗口);
     return 0;
 }

@@ -2,11 +2,15 @@
 // clean-up at exit, and the close of the main window ending the loop.
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "support/scripted_prompts.h"
 #include "support/test_platform.h"
+#include "ui_main_window.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QtTest>
+
+#include <csignal>
 
 using Calls = std::vector<RecordingEngine::Call>;
 
@@ -82,6 +86,52 @@ private slots:
 
         QVERIFY(!window); // destroyed, which is what ended the loop
         QCOMPARE(calls.back().operation, QStringLiteral("stop"));
+    }
+
+    // A close that comes while the export's event loop runs (the close box,
+    // a log-out) cancels the render and closes once the loop has returned;
+    // deleting the window inside that loop would take the progress dialog,
+    // which the loop still uses, with it.
+    void closing_during_an_export_cancels_it_and_then_closes_data()
+    {
+        QTest::addColumn<bool>("bySignal");
+        QTest::newRow("close box") << false;
+        QTest::newRow("SIGTERM") << true;
+    }
+    void closing_during_an_export_cancels_it_and_then_closes()
+    {
+        QFETCH(bool, bySignal);
+        app::全局初始化(state, env->platform);
+        auto &engine = static_cast<RecordingEngine &>(*state.语音对象);
+        engine.finishRenders = false;
+        ScriptedPrompts prompts;
+        prompts.messageAnswers = {runtime::kAnswerYes};
+        prompts.fileAnswers = {runtime::FileChoice{env->directory().file(u"\\book.wav"), 0}};
+        QPointer<app::主窗口> window = new app::主窗口(state, env->platform);
+        runtime::loadWindow(*window, *window);
+        runtime::closeOnTerminationSignals(*window);
+        window->设置文本内容(QStringLiteral("很长的一本书"));
+
+        bool aliveAfterClose = false;
+        QTimer::singleShot(0, window, [&] { window->控件().导出->click(); });
+        QTimer::singleShot(30, [&] {
+            QVERIFY(engine.lastRender);
+            if (bySignal)
+                ::raise(SIGTERM);
+            else
+                window->close();
+        });
+        // The render takes a while to notice the cancel, as a real one does.
+        QTimer::singleShot(300, [&] {
+            aliveAfterClose = !window.isNull();
+            QVERIFY(engine.lastRender->cancelled());
+            engine.lastRender->complete(false, QStringLiteral("cancelled"));
+        });
+        runtime::runMessageLoop(*window);
+
+        QVERIFY(aliveAfterClose);
+        QVERIFY(!window);
+        QCOMPARE(prompts.messages.size(), 1u); // the question only: a cancel is no failure
     }
 
     void the_whole_run_ends_with_zero_and_everything_released()

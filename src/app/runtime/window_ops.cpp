@@ -8,12 +8,17 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace runtime {
 
@@ -63,6 +68,37 @@ void loadWindow(QWidget &widget, Window &window)
 {
     window.created();
     widget.show();
+}
+
+namespace {
+
+// The signal handler may only write to a pipe; the event loop reads it.
+int terminationPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(terminationPipe[1], &byte, 1);
+}
+
+} // namespace
+
+void closeOnTerminationSignals(QWidget &startWindow)
+{
+    if (terminationPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, terminationPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, &startWindow);
+    QObject::connect(notifier, &QSocketNotifier::activated, &startWindow, [&startWindow] {
+        char byte;
+        [[maybe_unused]] const auto read = ::read(terminationPipe[0], &byte, 1);
+        startWindow.close();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
 }
 
 void runMessageLoop(QWidget &startWindow)

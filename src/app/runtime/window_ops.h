@@ -41,6 +41,11 @@ public:
 // returns at once.
 void loadWindow(QWidget &widget, Window &window);
 
+// SIGTERM and SIGINT (a log-out, a shutdown, Ctrl+C) close `startWindow`
+// as its close box would, from the event loop, so the program ends as on a
+// close.
+void closeOnTerminationSignals(QWidget &startWindow);
+
 // Dispatches events until `startWindow` is destroyed.
 void runMessageLoop(QWidget &startWindow);
 
