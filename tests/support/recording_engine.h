@@ -4,6 +4,8 @@
 #include "speech/speech_engine.h"
 #include "speech/system_volume.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -59,6 +61,10 @@ public:
     bool selectVoice(const speech::Voice &voice) override
     {
         record(QStringLiteral("selectVoice"), {voice.name});
+        if (!broken.isEmpty()) {
+            setError(broken);
+            return false;
+        }
         if (m_voices.contains(voice))
             return true;
         setError(QStringLiteral("no voice named \"%1\"").arg(voice.name));
@@ -84,11 +90,18 @@ public:
     }
     // Renders nothing: the job ends at once with `renderOk`, or, with
     // `finishRenders` off, stays open for the test to drive through `lastRender`.
+    // Like a real render it fails when the engine is `broken` or the file's
+    // folder does not exist.
     std::unique_ptr<speech::RenderJob> startRender(const QString &text, const QString &path) override
     {
         record(QStringLiteral("startRender"), {text, path});
         lastRender = std::make_shared<speech::RenderTicket>();
-        if (finishRenders)
+        const QDir folder = QFileInfo(path).absoluteDir();
+        if (!broken.isEmpty())
+            lastRender->complete(false, broken);
+        else if (!folder.exists())
+            lastRender->complete(false, QStringLiteral("no folder %1").arg(folder.path()));
+        else if (finishRenders)
             lastRender->complete(renderOk, renderOk ? QString() : QStringLiteral("render failed"));
         return std::make_unique<speech::RenderJob>(lastRender);
     }
