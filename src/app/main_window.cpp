@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 
 // The icons are compiled into this static library; a linker drops them
 // unless something refers to them.
@@ -30,6 +32,23 @@ QFont 设计字体(int pixelSize)
     font.setPixelSize(pixelSize);
     font.setWeight(QFont::Normal);
     return font;
+}
+
+// Longer runs without a place to break a line (a blank, a CJK character)
+// make the box's word wrap search the whole run for every line it lays out:
+// a base64 blob of megabytes would freeze the window.
+constexpr qsizetype kLongestWordToWrap = 2000;
+
+bool hasUnbreakableRun(QStringView text)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace() || c.unicode() >= 0x2E80)
+            run = 0;
+        else if (++run > kLongestWordToWrap)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -78,6 +97,7 @@ void 主窗口::连接事件()
     connect(ui->导出, &QPushButton::clicked, this, &主窗口::导出_被单击);
     if (m_state.语音对象)
         connect(m_state.语音对象.get(), &speech::SpeechEngine::stateChanged, this, &主窗口::语音状态改变);
+    connect(ui->文本->document(), &QTextDocument::contentsChange, this, &主窗口::文本_片段被改变);
     connect(ui->按钮6, &QPushButton::clicked, this, &主窗口::按钮6_被单击);
     connect(ui->按钮7, &QPushButton::clicked, this, &主窗口::按钮7_被单击);
 }
@@ -89,7 +109,27 @@ void 主窗口::设置文本内容(const QString &content)
     QString lines = content;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(u'\r', u'\n');
-    ui->文本->setPlainText(lines);
+    // One edit, so Ctrl+Z brings back what was there before an import, a
+    // restore or a clear; setPlainText() would forget it.
+    ui->文本->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextCursor cursor(ui->文本->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(lines);
+    cursor.endEditBlock();
+}
+
+// Text with words too long to wrap at their ends wraps anywhere, until the
+// box is given a new text.
+void 主窗口::文本_片段被改变(int position, int, int added)
+{
+    if (added < kLongestWordToWrap || ui->文本->wordWrapMode() == QTextOption::WrapAnywhere)
+        return;
+    QTextCursor cursor(ui->文本->document());
+    cursor.setPosition(position);
+    cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+    if (hasUnbreakableRun(cursor.selectedText()))
+        ui->文本->setWordWrapMode(QTextOption::WrapAnywhere);
 }
 
 主窗口::~主窗口() = default;

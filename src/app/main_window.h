@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class 主窗口设计;
@@ -60,15 +61,17 @@ private:
     void 停止_被单击();
     void 语音状态改变(speech::SpeechEngine::State state);
     void 进入停止状态();
+    void 选用所选声音();
     void 速度_位置被改变(int position);
     void 文本_内容被改变();
+    void 文本_片段被改变(int position, int removed, int added);
     void 主窗口_鼠标位置被移动();
 
     // Files in and out (main_window_files.cpp).
     void 按钮1_被单击(); // "导 入 TXT 文 本"
     void 按钮9_被单击(); // "导出文本"
     void 导出_被单击();
-    bool 渲染到文件(const QString &content, const QString &path);
+    std::optional<QString> 渲染到文件(const QString &content, const QString &path);
 
     // The saved text (main_window_saved_text.cpp).
     void 按钮6_被单击(); // "清空内容"

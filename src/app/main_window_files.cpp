@@ -3,6 +3,7 @@
 #include "base/ansi_codec.h"
 #include "app/runtime/prompts.h"
 #include "speech/render_job.h"
+#include "speech/reading/speed.h"
 #include "text/text_file.h"
 #include "ui_main_window.h"
 
@@ -56,19 +57,20 @@ void 主窗口::导出_被单击()
     if (!声音.show(this))
         return;
     const QString path = 声音.fileName();
-    if (!渲染到文件(文本内容(), path))
-        警告(this, QStringLiteral("保存失败：") + path);
+    if (const auto failure = 渲染到文件(文本内容(), path))
+        警告(this, QStringLiteral("保存失败：") + path + u'\n' + *failure);
 }
 
-// Renders on the engine's worker while a progress dialog shows how far it
-// got and offers to cancel; the window keeps repainting meanwhile. Returns
-// when the file is written or the render has ended; false only for a render
-// that failed, not for one the person cancelled.
-bool 主窗口::渲染到文件(const QString &content, const QString &path)
+// Renders with the voice and the speed the window shows, on the engine's
+// worker, while a progress dialog shows how far it got and offers to cancel;
+// the window keeps repainting meanwhile. Returns when the file is written or
+// the render has ended: why it failed, or nothing when it was written or the
+// person cancelled it.
+std::optional<QString> 主窗口::渲染到文件(const QString &content, const QString &path)
 {
+    选用所选声音();
+    m_state.语音对象->setRate(reading::朗读速率(ui->速度->value()));
     auto job = m_state.语音对象->startRender(content, path);
-    if (!job)
-        return false;
 
     QProgressDialog progress(QStringLiteral("正在生成声音文件……"), QStringLiteral("取消"), 0, 1000, this);
     progress.setWindowTitle(windowTitle());
@@ -94,8 +96,9 @@ bool 主窗口::渲染到文件(const QString &content, const QString &path)
         loop.exec();
     // A cancel can cross the render's last piece; wait for its true end so
     // that nothing is left half written under the chosen name.
-    const bool written = job->wait();
-    return written || cancelled;
+    if (job->wait() || cancelled)
+        return std::nullopt;
+    return job->errorString();
 }
 
 } // namespace app

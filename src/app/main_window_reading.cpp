@@ -69,7 +69,7 @@ void 主窗口::朗读_被单击()
         runtime::messageBox(this, QStringLiteral("请选择朗读助手"));
         return;
     }
-    m_state.语音对象->selectVoice(ui->助手->currentData().value<speech::Voice>());
+    选用所选声音();
     if (!m_state.语音对象->speak(欢迎语 + content + 结束语)) {
         进入停止状态();
         runtime::messageBox(this, QStringLiteral("无法朗读：") + m_state.语音对象->errorString(), runtime::kWarningOk);
@@ -79,6 +79,12 @@ void 主窗口::朗读_被单击()
     ui->停止->setEnabled(true);
     ui->朗读->setEnabled(false);
     备份文件.保存备份文本(content);
+}
+
+void 主窗口::选用所选声音()
+{
+    if (ui->助手->currentIndex() >= 0)
+        m_state.语音对象->selectVoice(ui->助手->currentData().value<speech::Voice>());
 }
 
 void 主窗口::停止_被单击()

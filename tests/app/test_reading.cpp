@@ -221,6 +221,43 @@ private slots:
         QCOMPARE(status->text(QAccessible::Name), QStringLiteral("朗读速度：1"));
     }
 
+    // A line with no place to break would make the box search it for every
+    // line it lays out; such text wraps anywhere, until the box gets a new text.
+    void words_too_long_to_wrap_wrap_anywhere()
+    {
+        open();
+        const auto wrap = [this] { return ui().文本->wordWrapMode(); };
+        type(QStringLiteral("第一章 夜色渐深。Chapter one, a short line.\n").repeated(1000));
+        QCOMPARE(wrap(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        type(QString(1'000'000, u'a'));
+        QCOMPARE(wrap(), QTextOption::WrapAnywhere);
+        type(QStringLiteral("abc"));
+        QCOMPARE(wrap(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // Pasted at the end, as Ctrl+V does.
+        QTextCursor end(ui().文本->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QString(5000, u'x'));
+        QCOMPARE(wrap(), QTextOption::WrapAnywhere);
+    }
+
+    // A mistaken click is taken back with Ctrl+Z.
+    void clear_and_restore_are_undone_in_one_step()
+    {
+        open();
+        QVERIFY(env->备份文件().保存备份文本(QStringLiteral("早先的文本")));
+        ui().文本->setPlainText(QStringLiteral("正在写的\n两行"));
+
+        ui().按钮7->click();
+        QCOMPARE(window->文本内容(), QStringLiteral("早先的文本"));
+        ui().文本->undo();
+        QCOMPARE(window->文本内容(), QStringLiteral("正在写的\n两行"));
+
+        ui().按钮6->click();
+        QCOMPARE(window->文本内容(), QString());
+        ui().文本->undo();
+        QCOMPARE(window->文本内容(), QStringLiteral("正在写的\n两行"));
+    }
+
     void the_speed_is_restored_without_writing_data()
     {
         QTest::addColumn<QByteArray>("file");
