@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
   # speech and sound
   libespeak-ng-dev espeak-ng-data espeak-ng libpulse-dev libsndfile1-dev
+  # the encoding of imported text files
+  libuchardet-dev
   # fonts for the Chinese captions
   fonts-noto-cjk
   # a display and a sound server where there is none, and what drives and measures them

@@ -2,6 +2,7 @@
 
 #include "base/ansi_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -60,6 +61,44 @@ quint8 pieceToByte(QByteArrayView piece)
     return quint8(negative ? (256 - value) & 0xFF : value);
 }
 
+// Line breaks in the code page's bytes. Its multi-byte characters never hold
+// a 10 or a 13, so the bytes can be looked at one by one.
+QByteArray withCrLfBreaks(QByteArrayView bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.count('\n') + bytes.count('\r'));
+    const char *at = bytes.begin();
+    const char *const end = bytes.end();
+    while (true) {
+        const char *const lineEnd = std::find_if(at, end, [](char byte) { return byte == '\r' || byte == '\n'; });
+        out.append(at, lineEnd - at);
+        if (lineEnd == end)
+            return out;
+        out.append("\r\n", 2);
+        at = lineEnd + (*lineEnd == '\r' && lineEnd + 1 != end && lineEnd[1] == '\n' ? 2 : 1);
+    }
+}
+
+QByteArray withLfBreaks(QByteArray bytes)
+{
+    if (!bytes.contains('\r'))
+        return bytes;
+    char *const begin = bytes.data();
+    char *const end = begin + bytes.size();
+    char *out = begin;
+    for (char *at = begin; at != end;) {
+        char *const lineEnd = std::find(at, end, '\r');
+        std::memmove(out, at, size_t(lineEnd - at)); // out never runs ahead of at
+        out += lineEnd - at;
+        if (lineEnd == end)
+            break;
+        *out++ = '\n';
+        at = lineEnd + (lineEnd + 1 != end && lineEnd[1] == '\n' ? 2 : 1);
+    }
+    bytes.truncate(out - begin);
+    return bytes;
+}
+
 } // namespace
 
 QByteArray 字节集到数字串(QByteArrayView bytes)
@@ -100,8 +139,8 @@ QByteArray 数字串到字节集(QByteArrayView list)
     return bytes;
 }
 
-QByteArray 文本到数字串(const QString &text) { return 字节集到数字串(ansi::encode(text)); }
+QByteArray 文本到数字串(const QString &text) { return 字节集到数字串(withCrLfBreaks(ansi::encode(text))); }
 
-QString 数字串到文本(QByteArrayView list) { return ansi::decode(数字串到字节集(list)); }
+QString 数字串到文本(QByteArrayView list) { return ansi::decode(withLfBreaks(数字串到字节集(list))); }
 
 } // namespace text

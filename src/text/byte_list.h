@@ -17,7 +17,10 @@ QByteArray 字节集到数字串(QByteArrayView bytes);
 // zero byte ends the text, since texts hold none.
 QByteArray 数字串到字节集(QByteArrayView list);
 
-// The same with the text in the ANSI code page at either end.
+// The same with the text in the ANSI code page at either end. In the list a
+// line break is 13,10 (CR LF); in the text it is LF, as in the edit box. Each
+// line break, LF, CR LF or a lone CR, becomes CR LF on the way in and LF on
+// the way out.
 QByteArray 文本到数字串(const QString &text);
 QString 数字串到文本(QByteArrayView list);
 

@@ -15,12 +15,13 @@ public:
 
     const QString &路径() const { return m_path; }
 
-    // Stores the text as its byte list. True only when the file was
-    // replaced, so a caller can keep the text when the backup could not be
-    // written.
+    // Stores the text as its byte list, line breaks as CR LF. True only when
+    // the file was replaced, so a caller can keep the text when the backup
+    // could not be written.
     bool 保存备份文本(const QString &text) const;
 
-    // The stored text; empty when nothing is stored.
+    // The stored text with the box's LF line breaks; empty when nothing is
+    // stored.
     QString 读取备份文本() const;
 
 private:

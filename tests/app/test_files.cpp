@@ -9,8 +9,11 @@
 #include "ui_main_window.h"
 
 #include <QProgressDialog>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using Calls = std::vector<RecordingEngine::Call>;
 using runtime::FileChoice;
@@ -78,8 +81,14 @@ private slots:
         QTest::newRow("GBK") << ansi::encode(u"第一章\n夜色") << QStringLiteral("第一章\n夜色");
         QTest::newRow("empty file") << QByteArray() << QString();
         QTest::newRow("zero byte") << QByteArray("ab\0cd", 5) << QStringLiteral("ab");
-        QTest::newRow("UTF-16 stops at its first zero") << QByteArray("\xff\xfe" "a\0b\0", 6)
-                                                       << ansi::decode("\xff\xfe" "a");
+        QTest::newRow("zero first byte") << QByteArray("\0ab", 3) << QString();
+        QTest::newRow("UTF-16 ends at its first zero unit")
+            << QByteArray::fromHex("fffe 6100 6200 0000 6300") << QStringLiteral("ab");
+        QTest::newRow("UTF-16 with Windows line breaks")
+            << QByteArray(QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)
+                              .encode(u"第一章\r\n夜色"))
+            << QStringLiteral("第一章\n夜色");
+        QTest::newRow("UTF-8") << QByteArray("春眠不觉晓\n处处闻啼鸟") << QStringLiteral("春眠不觉晓\n处处闻啼鸟");
         QTest::newRow("Windows line breaks") << QByteArray("a\r\nb") << QStringLiteral("a\nb");
     }
     void import_takes_the_bytes_up_to_the_first_zero()
@@ -91,6 +100,8 @@ private slots:
         answerFile(path("书.txt"));
         window->控件().按钮1->click();
         QCOMPARE(window->文本内容(), shown);
+        window->控件().文本->undo(); // a mistaken import is taken back
+        QCOMPARE(window->文本内容(), QStringLiteral("旧的内容"));
         QVERIFY(prompts->messages.empty());
         QVERIFY(state.导入文件号 && state.导入文件号->isOpen()); // held until the next import
         QCOMPARE(prompts->dialogs.back().title, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："));
@@ -125,11 +136,13 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("missing") << "没有.txt";
         QTest::newRow("a folder") << "文件夹";
+        QTest::newRow("a named pipe") << "管道"; // would wait for a writer for ever
     }
     void an_unreadable_file_keeps_the_box_and_says_so()
     {
         QFETCH(QString, name);
         QDir(dir->path()).mkdir("文件夹");
+        QCOMPARE(::mkfifo(QFile::encodeName(path("管道")).constData(), 0600), 0);
         window->设置文本内容("要紧的文本");
         answerFile(path(name));
         window->控件().按钮1->click();
@@ -189,7 +202,10 @@ private slots:
 
     void speech_export_asks_then_renders_the_box_alone()
     {
+        window->created();
+        window->控件().速度->setValue(40);
         window->设置文本内容("abc");
+        calls.clear();
         prompts->messageAnswers = {runtime::kAnswerYes};
         answerFile(path("声音"));
         window->控件().导出->click();
@@ -199,9 +215,9 @@ private slots:
         QCOMPARE(prompts->messages[0].flags, 0x24);
         QCOMPARE(prompts->messages[0].caption, QStringLiteral("温馨提示："));
         QCOMPARE(prompts->dialogs.back().title, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："));
-        // The text alone, without the sentences that reading adds, and with
-        // the engine's present voice: nothing is selected here.
-        QCOMPARE(calls, (Calls{{"startRender", {"abc", path("声音.wav")}}}));
+        // The text alone, without the sentences that reading adds, with the
+        // voice and the speed the window shows.
+        QCOMPARE(calls, (Calls{{"selectVoice", {"普通话"}}, {"setRate", {"5"}}, {"startRender", {"abc", path("声音.wav")}}}));
     }
 
     void speech_export_declined_or_cancelled_renders_nothing_data()
@@ -231,7 +247,7 @@ private slots:
         answerFile(path("声音.wav"));
         window->控件().导出->click();
         QCOMPARE(prompts->messages.size(), 2u);
-        QCOMPARE(prompts->messages[1].text, "保存失败：" + path("声音.wav"));
+        QCOMPARE(prompts->messages[1].text, "保存失败：" + path("声音.wav") + "\nrender failed");
         QCOMPARE(prompts->messages[1].flags, 0x30);
     }
 

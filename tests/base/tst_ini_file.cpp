@@ -10,9 +10,11 @@
 #include <csignal>
 #include <optional>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -53,40 +55,121 @@ QString byteList(qsizetype bytes)
     return out;
 }
 
-// Makes a folder refuse new files even to root, which permission bits do not
-// stop: the immutable attribute (ext4 and most disk file systems) for root,
-// plain permissions for anyone else. Undone when it goes out of scope, or the
-// temporary folder could not be removed.
+// Sets an inode attribute (immutable, append-only) while it lives. Only root
+// may, and only where the file system has such attributes.
+class InodeFlag
+{
+public:
+    InodeFlag(const QString &path, int flag) : m_flag(flag)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        int flags = 0;
+        if (m_fd >= 0 && ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= m_flag;
+            m_set = ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+    }
+    ~InodeFlag()
+    {
+        if (m_fd < 0)
+            return;
+        int flags = 0;
+        if (m_set && ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~m_flag;
+            ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(m_fd);
+    }
+    InodeFlag(const InodeFlag &) = delete;
+    InodeFlag &operator=(const InodeFlag &) = delete;
+
+    bool set() const { return m_set; }
+
+private:
+    int m_flag;
+    int m_fd = -1;
+    bool m_set = false;
+};
+
+// Takes from the calling thread root's power to write where the permission
+// bits say no, while it lives. Root keeps it in its permitted set, so it can
+// be taken back.
+class WithoutPermissionOverride
+{
+public:
+    WithoutPermissionOverride()
+    {
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+        m_dropped = syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (m_dropped)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride &) = delete;
+    WithoutPermissionOverride &operator=(const WithoutPermissionOverride &) = delete;
+
+    bool dropped() const { return m_dropped; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
+
+// Makes a folder refuse new files, even to root, which permission bits alone
+// do not stop. Undone when it goes out of scope, or the temporary folder
+// could not be removed.
 class LockedFolder
 {
 public:
-    explicit LockedFolder(const QString &path) : m_path(path)
+    // How root is kept out; anyone else is kept out by the permission bits.
+    enum class ForRoot {
+        // The immutable attribute (ext4 and most disk file systems): a new
+        // file fails with "operation not permitted".
+        Immutable,
+        // The permission bits, with root's power to override them taken from
+        // this thread: a new file fails with "permission denied", as it does
+        // for anyone else, while the files already there stay writable.
+        Permissions,
+    };
+
+    explicit LockedFolder(const QString &path, ForRoot forRoot = ForRoot::Immutable) : m_path(path)
     {
-        if (geteuid() != 0) {
-            m_locked = QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-            m_byPermissions = m_locked;
-            return;
+        if (geteuid() == 0 && forRoot == ForRoot::Immutable) {
+            m_immutable.emplace(path, FS_IMMUTABLE_FL);
+            m_locked = m_immutable->set();
+        } else {
+            m_byPermissions =
+                QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            m_locked = m_byPermissions;
+            if (geteuid() == 0) {
+                m_noOverride.emplace();
+                m_locked = m_locked && m_noOverride->dropped();
+            }
         }
-        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        if (m_fd >= 0 && ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            m_locked = ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+        // Only a folder that really refuses a new file counts as locked.
+        if (m_locked) {
+            const QByteArray probe = QFile::encodeName(path + u"/.probe"_s);
+            const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            if (fd >= 0) {
+                ::close(fd);
+                ::unlink(probe.constData());
+                m_locked = false;
+            }
         }
     }
     ~LockedFolder()
     {
+        m_noOverride.reset();
+        m_immutable.reset();
         if (m_byPermissions)
             QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                               | QFileDevice::ExeOwner);
-        if (m_fd >= 0) {
-            int flags = 0;
-            if (m_locked && ::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags);
-            }
-            ::close(m_fd);
-        }
     }
     LockedFolder(const LockedFolder &) = delete;
     LockedFolder &operator=(const LockedFolder &) = delete;
@@ -95,7 +178,8 @@ public:
 
 private:
     QString m_path;
-    int m_fd = -1;
+    std::optional<InodeFlag> m_immutable;
+    std::optional<WithoutPermissionOverride> m_noOverride;
     bool m_locked = false;
     bool m_byPermissions = false;
 };
@@ -404,7 +488,13 @@ void TestIniFile::failedWriteKeepsOldFile_data()
     QTest::newRow("folder is a file") << u"folder is a file"_s;
     QTest::newRow("file is a folder") << u"file is a folder"_s;
     QTest::newRow("read-only folder") << u"read-only folder"_s;
+    // The temporary file cannot be made, yet the old file could be written
+    // in place: it must not be, or a failure halfway would leave it cut off.
+    QTest::newRow("read-only folder, writable file") << u"read-only folder, writable file"_s;
     QTest::newRow("disk full") << u"disk full"_s;
+    // Everything is written, and only the last step, renaming the new file
+    // over the old one, fails: an append-only file may not be replaced.
+    QTest::newRow("old file cannot be replaced") << u"old file cannot be replaced"_s;
 }
 
 void TestIniFile::failedWriteKeepsOldFile()
@@ -417,6 +507,7 @@ void TestIniFile::failedWriteKeepsOldFile()
     bool hasOldFile = true;
     std::optional<LockedFolder> lock;
     std::optional<FileSizeLimit> limit;
+    std::optional<InodeFlag> appendOnly;
 
     if (how == u"missing folder") {
         target = m_dir->filePath(u"no/such/folder/test.ini"_s);
@@ -427,18 +518,25 @@ void TestIniFile::failedWriteKeepsOldFile()
     } else if (how == u"file is a folder") {
         QVERIFY(QDir().mkdir(m_file));
         hasOldFile = false;
-    } else if (how == u"read-only folder") {
+    } else if (how.startsWith(u"read-only folder")) {
         const QString folder = m_dir->filePath(u"locked"_s);
         QVERIFY(QDir().mkdir(folder));
         m_file = target = folder + u"/test.ini"_s;
         putFile(m_file, before);
-        lock.emplace(folder);
+        lock.emplace(folder, how == u"read-only folder" ? LockedFolder::ForRoot::Immutable
+                                                        : LockedFolder::ForRoot::Permissions);
         if (!lock->locked())
             QSKIP("this file system cannot make a folder read-only for root");
+        QVERIFY(QFileInfo(m_file).isWritable());
     } else if (how == u"disk full") {
         putFile(m_file, before);
         limit.emplace(rlim_t(bigValue.size() / 2));
         QVERIFY(limit->set());
+    } else if (how == u"old file cannot be replaced") {
+        putFile(m_file, before);
+        appendOnly.emplace(m_file, FS_APPEND_FL);
+        if (!appendOnly->set())
+            QSKIP("only root can make a file append-only, where the file system allows it");
     }
 
     // The temporary file would go beside the old one.
@@ -448,6 +546,7 @@ void TestIniFile::failedWriteKeepsOldFile()
     const bool ok = ini::writeItem(target, u"s"_s, u"k"_s, bigValue);
     limit.reset();
     lock.reset();
+    appendOnly.reset();
 
     QVERIFY(!ok);
     if (hasOldFile)

@@ -79,10 +79,16 @@ private slots:
         QTest::newRow("4 reading, normal") << 正常速度 << int(Reading) << false << 25 << true << 正在朗读;
         QTest::newRow("5 idle empty, normal") << 正常速度 << int(Idle) << true << 25 << true << 请输入;
         QTest::newRow("6 idle text, normal") << 正常速度 << int(Idle) << false << 25 << false << 可以朗读;
+        QTest::newRow("6 on the mouse") << 正常速度 << int(Idle) << false << 25 << true << 可以朗读;
         // The mouse leaves the other captions alone …
         QTest::newRow("mouse: prompt stays") << 请输入 << int(Idle) << false << 25 << true << 请输入;
         QTest::newRow("mouse: stopped stays") << 已终止 << int(Idle) << false << 25 << true << 已终止;
         QTest::newRow("mouse: stopped, empty") << 已终止 << int(Idle) << true << 25 << true << 已终止;
+        // With the three above, each of rules 7 … 12 meets the mouse once:
+        // none of them may be among the first six, the only ones it runs.
+        QTest::newRow("mouse: prompt while reading") << 请输入 << int(Reading) << false << 25 << true << 请输入;
+        QTest::newRow("mouse: prompt, empty") << 请输入 << int(Idle) << true << 25 << true << 请输入;
+        QTest::newRow("mouse: stopped while reading") << 已终止 << int(Reading) << false << 25 << true << 已终止;
         // … while an edit moves on from them.
         QTest::newRow("7 reading, prompt") << 请输入 << int(Reading) << false << 25 << false << 正在朗读;
         QTest::newRow("8 idle empty, prompt") << 请输入 << int(Idle) << true << 25 << false << 请输入;
@@ -115,6 +121,10 @@ private slots:
         controls.position = position;
         reading::刷新状态行(controls, mouse ? reading::刷新事件::鼠标移动 : reading::刷新事件::文本改变);
         QCOMPARE(controls.caption, expected);
+        // The mouse only clears a speed caption, with one write; rule 8 would
+        // write the prompt over itself, seen only in the count.
+        if (mouse)
+            QCOMPARE(controls.writes, expected == caption ? 0 : 1);
     }
 
     void later_rules_see_what_earlier_rules_wrote()

@@ -1,17 +1,20 @@
 // The worker's scheduling, with a synthesiser that "says" each character as
 // one sample of its code and an output whose room the test hands out: the
 // whole text arrives in order, a stop or a new text cuts the old one off,
-// renders cut in and speech resumes without losing or repeating a sample.
+// renders cut in and speech resumes without losing or repeating a sample,
+// and a render the synthesiser gives up on leaves no file.
 #include "speech/render_ticket.h"
 #include "speech/espeak/speech_worker.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using namespace speech;
 
@@ -32,8 +35,10 @@ public:
     void setRateStep(int step) override { m_rate = step; }
     bool synthesize(const QString &text, bool, const SampleSink &sink) override
     {
+        bool fails = false;
         {
             std::lock_guard lock(mutex);
+            fails = pieces.size() == failingPiece;
             pieces.push_back({text, m_voice, m_rate});
         }
         // Blocks of three, as a real synthesiser hands out blocks.
@@ -41,10 +46,12 @@ public:
         for (QChar c : text)
             samples.push_back(std::int16_t(c.unicode()));
         for (std::size_t at = 0; at < samples.size(); at += 3) {
+            if (fails && at >= samples.size() / 2)
+                return false;
             if (!sink(samples.data() + at, std::min<std::size_t>(3, samples.size() - at)))
                 return false;
         }
-        return true;
+        return !fails;
     }
 
     struct Piece {
@@ -54,6 +61,9 @@ public:
     };
     std::mutex mutex;
     std::vector<Piece> pieces;
+    // The piece, counting from the first one ever asked for, that fails
+    // halfway through.
+    std::size_t failingPiece = SIZE_MAX;
 
 private:
     QByteArray m_voice;
@@ -89,6 +99,13 @@ public:
     bool finish(const CancelCheck &) override { return true; }
     void silence() override
     {
+        // A slow flush, like a round trip to the sound server: the queue is
+        // empty at once, so there is room again, but whatever is written
+        // before the flush is done is dropped with the rest.
+        if (const int ms = flushMs) {
+            allow(100000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        }
         std::lock_guard lock(m_mutex);
         m_heard.push_back(QChar(char16_t(kSilenced)));
         m_changed.notify_all();
@@ -114,6 +131,7 @@ public:
     }
 
     std::atomic<bool> available{true};
+    std::atomic<int> flushMs{0};
 
 private:
     std::mutex m_mutex;
@@ -179,15 +197,22 @@ private slots:
     void newTextOrStopCutsOff_data()
     {
         QTest::addColumn<bool>("stopFirst");
-        QTest::newRow("speak over speech") << false;
-        QTest::newRow("stop, then speak") << true;
+        QTest::addColumn<bool>("slowFlush");
+        QTest::newRow("speak over speech") << false << false;
+        QTest::newRow("stop, then speak") << true << false;
+        // The old speech must be flushed before the new one is handed over,
+        // or the flush swallows the new one's start.
+        QTest::newRow("speak over speech, slow flush") << false << true;
     }
     void newTextOrStopCutsOff()
     {
         QFETCH(bool, stopFirst);
+        QFETCH(bool, slowFlush);
         m_worker->speak(sentences(100));
         m_output->allow(50);
         QTRY_COMPARE_WITH_TIMEOUT(m_output->heardSinceSilence().size(), 50, 5000);
+        if (slowFlush)
+            m_output->flushMs = 50;
         if (stopFirst)
             m_worker->stop();
         m_worker->speak(QStringLiteral("新的。"));
@@ -196,6 +221,35 @@ private slots:
         // Nothing of the old text comes after it.
         QTest::qWait(100);
         QCOMPARE(m_output->heardSinceSilence(), QStringLiteral("新的。"));
+    }
+
+    // A piece the synthesiser cannot say fails the render; a shorter file
+    // must not pass for the whole text.
+    void renderFailureLeavesNoFile_data()
+    {
+        QTest::addColumn<int>("failingPiece");
+        QTest::newRow("first piece") << 0;
+        QTest::newRow("second piece") << 1;
+    }
+    void renderFailureLeavesNoFile()
+    {
+        QFETCH(int, failingPiece);
+        {
+            std::lock_guard lock(m_synth->mutex);
+            m_synth->failingPiece = m_synth->pieces.size() + std::size_t(failingPiece);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("book.wav"));
+        const QString text = sentences(2000);
+        QVERIFY(text.size() > 3 * SpeechWorker::kRenderPieceMax);
+        auto ticket = m_worker->render(text, path);
+        QTRY_VERIFY_WITH_TIMEOUT(ticket->snapshot().done, 5000);
+        const RenderTicket::Snapshot end = ticket->snapshot();
+        QVERIFY(!end.ok);
+        QVERIFY(!end.error.isEmpty());
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     // Voice and speed change with the next piece, not in the middle of one.

@@ -1,5 +1,5 @@
-// The saved text's byte list: the documented examples, values edited by hand,
-// and any text coming back byte for byte.
+// The saved text's byte list: the documented examples, line breaks, values
+// edited by hand, and any text coming back byte for byte.
 #include "base/ansi_codec.h"
 #include "text/byte_list.h"
 
@@ -18,7 +18,8 @@ private slots:
         QTest::newRow("one byte, no comma") << "a" << QByteArray("97");
         QTest::newRow("ab") << "ab" << QByteArray("97,98");
         QTest::newRow("GBK") << "朗读" << QByteArray("192,202,182,193");
-        QTest::newRow("line break") << "a\r\nb" << QByteArray("97,13,10,98");
+        QTest::newRow("the box's line break is stored as CR LF") << "a\nb" << QByteArray("97,13,10,98");
+        QTest::newRow("empty lines") << "\n\na\n" << QByteArray("13,10,13,10,97,13,10");
         QTest::newRow("every digit count") << "\t2" << QByteArray("9,50");
     }
     void encodes()
@@ -26,6 +27,45 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, list);
         QCOMPARE(text::文本到数字串(text), list);
+        QCOMPARE(text::数字串到文本(list), text);
+    }
+
+    // Line breaks in forms the box never holds.
+    void line_breaks_of_other_forms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QString>("restored");
+        QTest::newRow("CR LF is stored once") << "a\r\nb" << QByteArray("97,13,10,98") << "a\nb";
+        QTest::newRow("a lone CR is a line break") << "a\rb\r" << QByteArray("97,13,10,98,13,10") << "a\nb\n";
+        QTest::newRow("CR before CR LF") << "a\r\r\nb" << QByteArray("97,13,10,13,10,98") << "a\n\nb";
+        QTest::newRow("LF before CR") << "a\n\rb" << QByteArray("97,13,10,13,10,98") << "a\n\nb";
+        QTest::newRow("beside GBK") << "第\n行" << QByteArray("181,218,13,10,208,208") << "第\n行";
+    }
+    void line_breaks_of_other_forms()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, list);
+        QFETCH(QString, restored);
+        QCOMPARE(text::文本到数字串(text), list);
+        QCOMPARE(text::数字串到文本(list), restored);
+    }
+
+    // Lists edited by hand, or stored with 10 alone as earlier versions did.
+    void every_stored_line_break_comes_back_as_lf_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("10 alone") << QByteArray("97,10,98") << "a\nb";
+        QTest::newRow("13 alone") << QByteArray("97,13,98") << "a\nb";
+        QTest::newRow("13 at the end") << QByteArray("97,13") << "a\n";
+        QTest::newRow("13,13,10 is two") << QByteArray("97,13,13,10,98") << "a\n\nb";
+        QTest::newRow("10,13 is two") << QByteArray("97,10,13,98") << "a\n\nb";
+    }
+    void every_stored_line_break_comes_back_as_lf()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QString, text);
         QCOMPARE(text::数字串到文本(list), text);
     }
 
