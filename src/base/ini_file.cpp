@@ -37,9 +37,9 @@ qsizetype find(QByteArrayView content, qsizetype from, qsizetype to, char c) noe
     return hit ? static_cast<const char *>(hit) - content.data() : -1;
 }
 
-// One line of the content. `end` leaves out the line break ("\n" or "\r\n");
-// `next` is where the following line starts, or the content's size for a last
-// line that has no line break.
+// One line of the content. `end` leaves out the line break ("\n", "\r\n" or,
+// in files from old Macs, "\r" alone); `next` is where the following line
+// starts, or the content's size for a last line that has no line break.
 struct Line
 {
     qsizetype begin;
@@ -53,10 +53,23 @@ Line lineAt(QByteArrayView content, qsizetype begin) noexcept
 {
     const qsizetype size = content.size();
     const qsizetype nl = find(content, begin, size, '\n');
+    // A carriage return before the line feed (or before the end) that is not
+    // part of "\r\n" ends the line on its own.
+    const qsizetype limit = nl < 0 ? size : nl;
+    const qsizetype cr = find(content, begin, limit, '\r');
+    if (cr >= 0 && cr + 1 < limit)
+        return {begin, cr, cr + 1};
     if (nl < 0)
-        return {begin, size, size};
+        return cr >= 0 ? Line{begin, cr, size} : Line{begin, size, size};
     const qsizetype end = (nl > begin && content[nl - 1] == '\r') ? nl - 1 : nl;
     return {begin, end, nl + 1};
+}
+
+// Where the first line starts: after a UTF-8 byte-order mark, which an
+// editor may have put before the first section.
+qsizetype contentStart(QByteArrayView content) noexcept
+{
+    return content.startsWith("\xEF\xBB\xBF") ? 3 : 0;
 }
 
 // The line break to use for new lines: the one the file already uses, judged
@@ -166,7 +179,7 @@ Lookup lookup(QByteArrayView content, QByteArrayView section, QByteArrayView key
     const qsizetype size = content.size();
 
     // Find the first header of that name.
-    qsizetype pos = 0;
+    qsizetype pos = contentStart(content);
     Line header{};
     bool inSection = false;
     while (pos < size) {
@@ -307,6 +320,11 @@ private:
 
     Status load()
     {
+        // Only regular files hold settings: opening a named pipe would wait
+        // for a writer for ever, and a device or a folder is no INI file.
+        const QFileInfo target(m_file.fileName());
+        if (target.exists() && !target.isFile())
+            return Missing;
         if (!m_file.open(QIODevice::ReadOnly)) {
             // Tell "not there" apart from "there but unreadable": only the
             // first may be created from scratch.
@@ -411,7 +429,12 @@ std::optional<QByteArrayView> findItem(QByteArrayView content, QByteArrayView se
     const Lookup found = lookup(content, section, key);
     if (found.state != Lookup::Found)
         return std::nullopt;
-    return content.sliced(found.valueBegin, found.valueEnd - found.valueBegin);
+    const QByteArrayView value = content.sliced(found.valueBegin, found.valueEnd - found.valueBegin);
+    // A value in one pair of quotes reads without them, as the classic
+    // calls read it: size="50" is 50.
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.sliced(1, value.size() - 2);
+    return value;
 }
 
 std::optional<QByteArray> withItem(QByteArrayView content, QByteArrayView section,

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <optional>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -291,6 +292,20 @@ void TestIniFile::readFindsValue_data()
         << QByteArray("[a]\nx=1\nX=2\n") << u"a"_s << u"x"_s << u"1"_s;
     QTest::newRow("emoji value")
         << QByteArray("[a]\nx=\x94\x39\xFC\x36\n") << u"a"_s << u"x"_s << u"😀"_s;
+    // Files edited by hand, read as the classic calls read them.
+    QTest::newRow("value in double quotes") << QByteArray("[Sound]\nsize=\"50\"\n") << u"Sound"_s
+                                            << u"size"_s << u"50"_s;
+    QTest::newRow("value in single quotes") << QByteArray("[a]\nx=' 1 '\n") << u"a"_s << u"x"_s << u" 1 "_s;
+    QTest::newRow("quotes that do not pair stay") << QByteArray("[a]\nx=\"1'\n") << u"a"_s << u"x"_s
+                                                  << u"\"1'"_s;
+    QTest::newRow("one quote stays") << QByteArray("[a]\nx=\"\n") << u"a"_s << u"x"_s << u"\""_s;
+    QTest::newRow("UTF-8 mark before the first section")
+        << QByteArray("\xEF\xBB\xBF[HBQ]\nHBQ=30\n") << u"HBQ"_s << u"HBQ"_s << u"30"_s;
+    QTest::newRow("line breaks of old Macs") << QByteArray("[a]\rx=1\ry=2\r") << u"a"_s << u"y"_s
+                                             << u"2"_s;
+    QTest::newRow("old Mac, no last line break") << QByteArray("[a]\rx=1") << u"a"_s << u"x"_s << u"1"_s;
+    QTest::newRow("lone CR inside CRLF lines") << QByteArray("[a]\r\nw=0\rx=1\r\n") << u"a"_s << u"x"_s
+                                               << u"1"_s;
 }
 
 void TestIniFile::readFindsValue()
@@ -328,6 +343,8 @@ void TestIniFile::readMissingIsEmpty_data()
     QTest::newRow("key is a prefix") << QByteArray("[a]\nxy=1\n") << u"a"_s << u"x"_s;
     QTest::newRow("section is a prefix") << QByteArray("[ab]\nx=1\n") << u"a"_s << u"x"_s;
     QTest::newRow("file is a folder") << QByteArray() << u"a"_s << u"x"_s;
+    // Opening a named pipe would wait for a writer for ever.
+    QTest::newRow("file is a named pipe") << QByteArray() << u"a"_s << u"x"_s;
 }
 
 void TestIniFile::readMissingIsEmpty()
@@ -339,6 +356,8 @@ void TestIniFile::readMissingIsEmpty()
     putFile(m_file, content);
     if (QByteArrayView(QTest::currentDataTag()) == "file is a folder")
         QVERIFY(QDir().mkdir(m_file));
+    if (QByteArrayView(QTest::currentDataTag()) == "file is a named pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(m_file).constData(), 0600), 0);
     QVERIFY(ini::readItem(m_file, section, key).isEmpty());
     QVERIFY(!ini::findItem(content, ansi::encode(section), ansi::encode(key)));
 }
@@ -426,6 +445,13 @@ void TestIniFile::writeChangesOnlyItsItem_data()
     QTest::newRow("chinese") << QByteArray() << u"设置"_s << u"朗读"_s << u"你好😀"_s
                              << QByteArray("[\xC9\xE8\xD6\xC3]\n\xC0\xCA\xB6\xC1="
                                            "\xC4\xE3\xBA\xC3\x94\x39\xFC\x36\n");
+    // A marked file keeps its mark and gets no second copy of its section.
+    QTest::newRow("UTF-8 mark, replace") << QByteArray("\xEF\xBB\xBF[a]\nx=1\n") << u"a"_s << u"x"_s << u"2"_s
+                                         << QByteArray("\xEF\xBB\xBF[a]\nx=2\n");
+    QTest::newRow("quoted value, replace") << QByteArray("[a]\nx=\"1\"\n") << u"a"_s << u"x"_s << u"2"_s
+                                           << QByteArray("[a]\nx=2\n");
+    QTest::newRow("old Mac, replace") << QByteArray("[a]\rx=1\ry=2\r") << u"a"_s << u"x"_s << u"3"_s
+                                      << QByteArray("[a]\rx=3\ry=2\r");
     QTest::newRow("chinese key differing in an ASCII-like byte")
         << QByteArray("[s]\n\x81\x61=1\n") << u"s"_s << ansi::decode("\x81\x41") << u"2"_s
         << QByteArray("[s]\n\x81\x61=1\n\x81\x41=2\n");
