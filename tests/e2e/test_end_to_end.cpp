@@ -1,8 +1,10 @@
 // The real program on a real (virtual) display and sound server, driven as a
 // person would: with the mouse and keyboard through xdotool, heard through
-// the null sink's monitor, and judged by the files it leaves behind.
+// the monitor of a null sink of the test's own, and judged by the files it
+// leaves behind.
 #include "base/ansi_codec.h"
 #include "speech/monitor_recorder.h"
+#include "speech/private_sink.h"
 #include "x11_window.h"
 
 #include <QDir>
@@ -29,6 +31,8 @@ QString programDir() { return QFileInfo(QStringLiteral(NUOOU_PROGRAM)).absoluteP
 class EndToEndTest : public QObject {
     Q_OBJECT
 
+    // Made first and gone last: the program plays here, and nothing else does.
+    const PrivateSink sink;
     QProcess program;
     x11::WindowId window = 0;
     QTemporaryDir files;
@@ -93,8 +97,11 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             QSKIP("needs an X display and a sound server (./test starts both)");
+        const QString problem = sandboxServerProblem();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program runs on the display
+        environment.insert(QStringLiteral("PULSE_SINK"), sink.name());
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         // A first start: no settings, no saved text.

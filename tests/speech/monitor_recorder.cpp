@@ -1,5 +1,7 @@
 #include "monitor_recorder.h"
 
+#include "private_sink.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
@@ -7,7 +9,11 @@
 #include <cstdint>
 #include <cstring>
 
-MonitorRecorder::MonitorRecorder() = default;
+MonitorRecorder::MonitorRecorder(const QString &sink, const QString &server)
+    : m_sink(sink)
+    , m_server(server)
+{
+}
 
 MonitorRecorder::~MonitorRecorder()
 {
@@ -19,15 +25,19 @@ MonitorRecorder::~MonitorRecorder()
 
 bool MonitorRecorder::start(QString *error)
 {
-    const QString sink = sandboxSink();
+    const QString sink = m_sink.isEmpty() ? sandboxSink() : m_sink;
     if (sink.isEmpty()) {
         *error = QStringLiteral("NUOOU_SINK is not set: run under scripts/sandbox.sh");
         return false;
     }
+    QStringList arguments;
+    if (!m_server.isEmpty())
+        arguments << QStringLiteral("-s") << m_server;
+    arguments << QStringLiteral("-d") << sink + QStringLiteral(".monitor") << QStringLiteral("--raw")
+              << QStringLiteral("--format=s16le") << QStringLiteral("--rate=%1").arg(kRate)
+              << QStringLiteral("--channels=2") << QStringLiteral("--latency-msec=10");
     m_parec.setProcessChannelMode(QProcess::SeparateChannels);
-    m_parec.start(QStringLiteral("parec"), {QStringLiteral("-d"), sink + QStringLiteral(".monitor"), QStringLiteral("--raw"),
-                                            QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(kRate),
-                                            QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=10")});
+    m_parec.start(QStringLiteral("parec"), arguments);
     if (!m_parec.waitForStarted(5000)) {
         *error = QStringLiteral("parec does not start: %1").arg(m_parec.errorString());
         return false;
@@ -112,6 +122,8 @@ QString sandboxSink() { return qEnvironmentVariable("NUOOU_SINK"); }
 
 QString sandboxServerProblem()
 {
+    if (const QString problem = privateSinkProblem(); !problem.isEmpty())
+        return problem;
     if (sandboxSink().isEmpty())
         return QStringLiteral("NUOOU_SINK is not set: run the tests under scripts/sandbox.sh (./test does)");
     if (!runTool(QStringLiteral("pactl"), {QStringLiteral("info")}, 5000))

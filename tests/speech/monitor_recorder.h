@@ -6,15 +6,16 @@
 
 #include <optional>
 
-// Records what the sandbox's null sink plays, through `parec` on its
-// monitor source, as 16-bit stereo at 44.1 kHz. Bytes arrive while the
-// event loop runs.
+// Records what a sink plays, through `parec` on its monitor source, as
+// 16-bit stereo at 44.1 kHz: by default the test's sink on the sandbox's
+// server (NUOOU_SINK, see PrivateSink), or `sink` on `server`. Bytes arrive
+// while the event loop runs.
 class MonitorRecorder {
 public:
     static constexpr int kRate = 44100;
     static constexpr int kFrameBytes = 4;
 
-    MonitorRecorder();
+    explicit MonitorRecorder(const QString &sink = {}, const QString &server = {});
     ~MonitorRecorder();
 
     // Starts parec; false, with the reason, when it does not run.
@@ -40,14 +41,18 @@ public:
     static constexpr int kSoundPeak = 300;
 
 private:
+    QString m_sink;
+    QString m_server;
     QProcess m_parec;
     QByteArray m_audio;
 };
 
-// The sandbox's sound server, as scripts/sandbox.sh sets it up; empty
-// when it is not there.
+// The null sink the test plays to on the sandbox's sound server: its own
+// while a PrivateSink lives, else the one scripts/sandbox.sh set up; empty
+// when there is no sandbox.
 QString sandboxSink();
-// Why the sandbox's sound server cannot be used, or empty when it can.
+// Why the sandbox's sound server, or the test's own sink on it, cannot be
+// used, or empty when it can.
 QString sandboxServerProblem();
 // Runs a command of pulseaudio-utils or sox and gives its standard output;
 // fails the test (through the returned flag) when it does not end well.

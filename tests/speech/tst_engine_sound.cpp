@@ -1,12 +1,17 @@
-// The real engine heard through the sandbox's null sink: the voice list,
-// speech that sounds and stops, a whole book handed over at once, and what
-// happens without a sound server.
+// The real engine heard through a null sink of the test's own: the voice
+// list, speech that sounds and stops, a whole book handed over at once, and
+// an engine made while there is no sound server that speaks once there is.
 #include "monitor_recorder.h"
+#include "private_server.h"
+#include "private_sink.h"
 #include "sink_inputs.h"
 #include "speech/espeak/espeak_engine.h"
 #include "speech/system_volume.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,20 +28,6 @@ QString repeated(const QString &piece, qsizetype utf8Bytes)
         text += piece;
     return text;
 }
-
-// Puts a sound server address in the environment for as long as it lives.
-class ServerOverride {
-public:
-    explicit ServerOverride(const QByteArray &server)
-        : m_old(qgetenv("PULSE_SERVER"))
-    {
-        qputenv("PULSE_SERVER", server);
-    }
-    ~ServerOverride() { qputenv("PULSE_SERVER", m_old); }
-
-private:
-    QByteArray m_old;
-};
 
 } // namespace
 
@@ -133,28 +124,60 @@ private slots:
         m_engine->stop();
     }
 
-    void noServerFailsQuietlyThenRecovers()
+    // An engine made while there is no sound server: its speech fails,
+    // with a reason, without holding up the caller; files are still written;
+    // and once the server is there the same engine is heard on it. A system
+    // volume of the same back end cannot open meanwhile.
+    void engineMadeWithoutServerSpeaksOnceServerStarts()
     {
-        QTemporaryDir dir;
-        {
-            ServerOverride none("unix:" + QFile::encodeName(dir.filePath(QStringLiteral("no-server"))));
-            auto lonely = speech::EspeakBackend().makeEngine();
-            QVERIFY(lonely->prepare());
-            lonely->speak(kSentence);
-            lonely->stop();
-            lonely->speak(kSentence);
-            // Rendering needs no server.
-            QVERIFY(lonely->startRender(kSentence, dir.filePath(QStringLiteral("out.wav")))->wait());
-            const auto volume = speech::EspeakBackend().makeVolume();
-            QVERIFY(!volume->open());
-            QVERIFY(!volume->isOpen());
+        using State = speech::SpeechEngine::State;
+        PrivateServer server; // not running yet
+        const ScopedEnv clients = server.clientsHere();
+        const speech::EspeakBackend backend;
+        auto engine = backend.makeEngine();
+        QVERIFY2(engine->prepare(), qPrintable(engine->errorString()));
+        QSignalSpy states(engine.get(), &speech::SpeechEngine::stateChanged);
+
+        // Twice: a failure is no dead end, even before the server comes.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QElapsedTimer took;
+            took.start();
+            engine->speak(kSentence);
+            QVERIFY2(took.elapsed() < 1000, qPrintable(QStringLiteral("speak() took %1 ms").arg(took.elapsed())));
+            QTRY_COMPARE_WITH_TIMEOUT(engine->state(), State::Error, 10000);
+            QVERIFY(!states.isEmpty());
+            QCOMPARE(states.last().at(0).value<State>(), State::Error);
+            QVERIFY2(!engine->errorString().isEmpty(), "speech failed without a reason");
+            engine->stop();
+            QCOMPARE(engine->state(), State::Ready);
         }
-        // The engine made while there was no server reaches it now.
-        QVERIFY(m_engine->speak(kSentence));
-        QVERIFY2(m_recorder->waitForSound(m_recorder->size(), 5000), "speech is not heard once the server is back");
+
+        // Rendering needs no server.
+        QTemporaryDir dir;
+        const QString wav = dir.filePath(QStringLiteral("away.wav"));
+        const auto job = engine->startRender(kSentence, wav);
+        QVERIFY2(job->wait(), qPrintable(job->errorString()));
+        QVERIFY2(QFileInfo(wav).size() > 22050, qPrintable(QString::number(QFileInfo(wav).size())));
+
+        const auto volume = backend.makeVolume();
+        QVERIFY(!volume->open());
+        QVERIFY(!volume->isOpen());
+
+        QVERIFY2(server.start(), "a private PulseAudio server does not start");
+        MonitorRecorder heard(server.sinkName(), server.address());
+        QString error;
+        QVERIFY2(heard.start(&error), qPrintable(error));
+        QVERIFY(engine->speak(kSentence.repeated(10)));
+        QCOMPARE(engine->state(), State::Speaking);
+        QTRY_VERIFY2_WITH_TIMEOUT(findSpeechSinkInput(server.address()), qPrintable(engine->errorString()), 10000);
+        QVERIFY2(heard.waitForSound(0, 10000), "the engine is not heard once the server is there");
+        QCOMPARE(engine->state(), State::Speaking);
+        QVERIFY(volume->open());
+        engine.reset();
     }
 
 private:
+    const PrivateSink m_sink; // first made, last gone
     const speech::EspeakBackend m_espeak;
     std::unique_ptr<speech::SpeechEngine> m_engine;
     std::unique_ptr<MonitorRecorder> m_recorder;

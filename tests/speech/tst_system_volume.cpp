@@ -1,7 +1,8 @@
 // The system-volume component against the sandbox's sound server: levels as
-// a mixer sees them on the program's speech stream, and notifications only
-// for changes made outside the program.
+// a mixer sees them on the program's speech stream (on a null sink of the
+// test's own), and notifications only for changes made outside the program.
 #include "monitor_recorder.h"
+#include "private_sink.h"
 #include "sink_inputs.h"
 #include "speech/espeak/espeak_engine.h"
 #include "speech/system_volume.h"
@@ -118,6 +119,7 @@ private slots:
     }
 
 private:
+    const PrivateSink m_sink; // first made, last gone
     // The engine and the volume share the speech stream through it.
     const speech::EspeakBackend m_espeak;
     std::unique_ptr<speech::SystemVolume> m_volume;
