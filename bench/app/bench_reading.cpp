@@ -2,6 +2,7 @@
 // saved text, and the status rules that run on every mouse movement.
 #include "app/main_window.h"
 #include "bench_timing.h"
+#include "book.h"
 #include "base/ansi_codec.h"
 #include "support/test_platform.h"
 #include "text/saved_text.h"
@@ -12,18 +13,6 @@
 #include <QMouseEvent>
 
 #include <cstdio>
-
-namespace {
-
-// A book of 10 MB in the code page, Chinese with some Latin, line by line.
-QString tenMegabyteBook()
-{
-    const QString line = QStringLiteral("第一章 夜色渐深，他翻开那本旧书，轻声读了起来。Chapter one.\n");
-    const qsizetype lineBytes = ansi::encode(line).size();
-    return line.repeated(10'000'000 / lineBytes + 1);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -39,7 +28,7 @@ int main(int argc, char **argv)
     bool stored = false;
     reportAtMost("保存备份文本 (store)", bestSeconds(3, [&] { stored = 备份文件.保存备份文本(book); }), "s", 0.5);
     QString restored;
-    reportAtMost("读取备份文本 (load)", bestSeconds(3, [&] { restored = 备份文件.读取备份文本(); }), "s", 0.5);
+    reportAtMost("读取备份文本 (load)", bestSeconds(3, [&] { restored = 备份文件.读取备份文本().value_or(QString()); }), "s", 0.5);
     if (!stored || restored != book) {
         std::printf("the saved text did not come back whole\n");
         return 1;

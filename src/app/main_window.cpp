@@ -70,7 +70,7 @@ QIcon 程序图标()
             QStringLiteral("Ar-vex朗读声音文件|*.wav"), QStringLiteral(".wav")}),
       m_state(state),
       配置文件(platform.programDirectory),
-      备份文件(platform.programDirectory),
+      m_backup(text::备份文件(platform.programDirectory)),
       ui(std::make_unique<Ui::主窗口设计>())
 {
     ui->setupUi(this);

@@ -5,7 +5,7 @@
 #include "app/runtime/window_ops.h"
 #include "settings/settings_file.h"
 #include "speech/system_volume.h"
-#include "text/saved_text.h"
+#include "text/backup_writer.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -57,6 +57,7 @@ private:
     // Reading aloud (main_window_reading.cpp).
     void 填充声音列表();
     void 恢复朗读速度();
+    QString 朗读文本() const;
     void 朗读_被单击();
     void 停止_被单击();
     void 语音状态改变(speech::SpeechEngine::State state);
@@ -80,7 +81,7 @@ private:
     ProcessState &m_state;
     speech::RenderJob *m_export = nullptr; // the export under way, if any
     const settings::配置文件 配置文件;
-    const text::备份文件 备份文件;
+    text::BackupWriter m_backup;
     std::unique_ptr<Ui::主窗口设计> ui;
 };
 

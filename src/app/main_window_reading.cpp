@@ -10,6 +10,8 @@
 #include "text/saved_text.h"
 #include "ui_main_window.h"
 
+#include <QTextDocument>
+
 namespace app {
 namespace {
 
@@ -54,11 +56,22 @@ void 主窗口::恢复朗读速度()
     m_state.语音对象->setRate(reading::朗读速率(ui->速度->value()));
 }
 
+// The text to speak: the welcome and closing words around the box's text,
+// in one string made with one allocation. The engine speaks it and the
+// backup stores its middle, so a book is held twice at most, and only for
+// the moment this takes.
+QString 主窗口::朗读文本() const
+{
+    const QString content = 文本内容();
+    QString text;
+    text.reserve(欢迎语.size() + content.size() + 结束语.size());
+    text.append(欢迎语).append(content).append(结束语);
+    return text;
+}
+
 void 主窗口::朗读_被单击()
 {
-    // Read once: a book of megabytes is copied out of the box for each read.
-    const QString content = 文本内容();
-    if (content.isEmpty()) {
+    if (ui->文本->document()->isEmpty()) {
         // An empty box is never stored: it would overwrite the one saved text.
         设置文本内容({});
         runtime::messageBox(this, QStringLiteral("请输入需要朗读的内容！"), runtime::kPlainOk,
@@ -70,7 +83,8 @@ void 主窗口::朗读_被单击()
         return;
     }
     选用所选声音();
-    if (!m_state.语音对象->speak(欢迎语 + content + 结束语)) {
+    const QString text = 朗读文本();
+    if (!m_state.语音对象->speak(text)) {
         进入停止状态();
         runtime::messageBox(this, QStringLiteral("无法朗读：") + m_state.语音对象->errorString(), runtime::kWarningOk);
         return;
@@ -78,7 +92,9 @@ void 主窗口::朗读_被单击()
     ui->标签1->setText(QString::fromUtf16(reading::正在朗读提示));
     ui->停止->setEnabled(true);
     ui->朗读->setEnabled(false);
-    备份文件.保存备份文本(content);
+    // Stored behind the window's back: the window goes on at once, and
+    // the backup shares the text the engine speaks.
+    m_backup.storeLater(text, 欢迎语.size(), text.size() - 欢迎语.size() - 结束语.size());
 }
 
 void 主窗口::选用所选声音()

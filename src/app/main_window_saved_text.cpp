@@ -11,7 +11,7 @@ namespace app {
 void 主窗口::按钮6_被单击()
 {
     const QString content = 文本内容();
-    if (!content.isEmpty() && !备份文件.保存备份文本(content)) {
+    if (!content.isEmpty() && !m_backup.store(content)) {
         runtime::messageBox(this, QStringLiteral("备份失败，内容未清空！"), runtime::kWarningOk);
         return;
     }
@@ -19,6 +19,20 @@ void 主窗口::按钮6_被单击()
     ui->文本->setFocus();
 }
 
-void 主窗口::按钮7_被单击() { 设置文本内容(备份文件.读取备份文本()); }
+// Nothing to restore leaves the box as it is, and says so.
+void 主窗口::按钮7_被单击()
+{
+    m_backup.finish(); // a reading's store may still be on its way
+    const auto saved = m_backup.file().读取备份文本();
+    if (!saved) {
+        runtime::messageBox(this, QStringLiteral("无法读取备份：") + m_backup.file().路径(), runtime::kWarningOk);
+        return;
+    }
+    if (saved->isEmpty()) {
+        runtime::messageBox(this, QStringLiteral("没有可还原的内容！"));
+        return;
+    }
+    设置文本内容(*saved);
+}
 
 } // namespace app

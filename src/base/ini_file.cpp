@@ -454,13 +454,28 @@ std::optional<QByteArray> withItem(QByteArrayView content, QByteArrayView sectio
     return out;
 }
 
-QByteArray readItemBytes(const QString &file, QByteArrayView section, QByteArrayView key)
+std::optional<QByteArray> tryReadItemBytes(const QString &file, QByteArrayView section, QByteArrayView key)
 {
     const FileContent content(file);
-    if (content.status() != FileContent::Ok)
-        return {};
+    if (content.status() == FileContent::Failed)
+        return std::nullopt;
+    if (content.status() == FileContent::Missing)
+        return QByteArray();
     const auto value = findItem(content.bytes(), section, key);
     return value ? value->toByteArray() : QByteArray();
+}
+
+QByteArray readItemBytes(const QString &file, QByteArrayView section, QByteArrayView key)
+{
+    return tryReadItemBytes(file, section, key).value_or(QByteArray());
+}
+
+bool writeItemFrom(const QString &file, QByteArrayView section, QByteArrayView key,
+                   const std::function<bool(const ValuePieces &put)> &source)
+{
+    return replaceItem(file, section, key, [&source](Output &out) {
+        source([&out](QByteArrayView piece) { return out.value(piece); });
+    });
 }
 
 bool writeItemBytes(const QString &file, QByteArrayView section, QByteArrayView key,

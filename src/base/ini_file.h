@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 // Items of INI files, with the behaviour of the classic private-profile calls
@@ -37,11 +38,22 @@ namespace ini {
                                 QStringView value);
 
 // Byte level, for callers that already hold code-page bytes.
+// The value, empty when the file, section or key is missing; nothing when the
+// file is there but cannot be read.
+[[nodiscard]] std::optional<QByteArray> tryReadItemBytes(const QString &file, QByteArrayView section,
+                                                         QByteArrayView key);
 [[nodiscard]] QByteArray readItemBytes(const QString &file, QByteArrayView section,
                                           QByteArrayView key);
 [[nodiscard]] bool writeItemBytes(const QString &file, QByteArrayView section,
                                      QByteArrayView key, QByteArrayView value);
 
+
+// Writes a value that is made piece by piece, so a value of many megabytes
+// is never held whole: `source` hands each piece to `put`, which says
+// whether it was taken. A piece may hold no line break.
+using ValuePieces = std::function<bool(QByteArrayView piece)>;
+[[nodiscard]] bool writeItemFrom(const QString &file, QByteArrayView section, QByteArrayView key,
+                                 const std::function<bool(const ValuePieces &put)> &source);
 
 // The same rules on a file's content held in memory.
 

@@ -139,7 +139,39 @@ QByteArray 数字串到字节集(QByteArrayView list)
     return bytes;
 }
 
-QByteArray 文本到数字串(const QString &text) { return 字节集到数字串(withCrLfBreaks(ansi::encode(text))); }
+bool 写出数字串(QStringView text, const std::function<bool(QByteArrayView piece)> &put)
+{
+    // Pieces small enough to stay in the cache from the conversion to the
+    // list. GB18030 converts each character on its own, so pieces convert as
+    // the whole would, as long as none ends inside a surrogate pair or
+    // between the CR and the LF of one line break.
+    constexpr qsizetype kPiece = 64 * 1024;
+    bool first = true;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype n = std::min(kPiece, text.size() - at);
+        const QChar last = text[at + n - 1];
+        if (at + n < text.size() && (last.isHighSurrogate() || last == u'\r'))
+            ++n;
+        QByteArray list = 字节集到数字串(withCrLfBreaks(ansi::encode(text.sliced(at, n))));
+        if (!first && !list.isEmpty())
+            list.prepend(',');
+        if (!list.isEmpty() && !put(list))
+            return false;
+        first = first && list.isEmpty();
+        at += n;
+    }
+    return true;
+}
+
+QByteArray 文本到数字串(QStringView text)
+{
+    QByteArray list;
+    写出数字串(text, [&list](QByteArrayView piece) {
+        list.append(piece);
+        return true;
+    });
+    return list;
+}
 
 QString 数字串到文本(QByteArrayView list) { return ansi::decode(withLfBreaks(数字串到字节集(list))); }
 

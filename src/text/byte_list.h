@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 namespace text {
 
@@ -21,7 +24,10 @@ QByteArray 数字串到字节集(QByteArrayView list);
 // line break is 13,10 (CR LF); in the text it is LF, as in the edit box. Each
 // line break, LF, CR LF or a lone CR, becomes CR LF on the way in and LF on
 // the way out.
-QByteArray 文本到数字串(const QString &text);
+QByteArray 文本到数字串(QStringView text);
+// The same list handed to `put` a piece at a time, so a book's list of tens
+// of megabytes is never held whole; false when `put` refused a piece.
+bool 写出数字串(QStringView text, const std::function<bool(QByteArrayView piece)> &put);
 QString 数字串到文本(QByteArrayView list);
 
 } // namespace text

@@ -14,11 +14,17 @@ constexpr QByteArrayView kKey = "hbq";
 {
 }
 
-bool 备份文件::保存备份文本(const QString &text) const
+bool 备份文件::保存备份文本(QStringView text) const
 {
-    return ini::writeItemBytes(m_path, kSection, kKey, 文本到数字串(text));
+    return ini::writeItemFrom(m_path, kSection, kKey, [text](const ini::ValuePieces &put) { return 写出数字串(text, put); });
 }
 
-QString 备份文件::读取备份文本() const { return 数字串到文本(ini::readItemBytes(m_path, kSection, kKey)); }
+std::optional<QString> 备份文件::读取备份文本() const
+{
+    const auto list = ini::tryReadItemBytes(m_path, kSection, kKey);
+    if (!list)
+        return std::nullopt;
+    return 数字串到文本(*list);
+}
 
 } // namespace text

@@ -3,6 +3,9 @@
 #include "base/program_dir.h"
 
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 namespace text {
 
@@ -18,11 +21,11 @@ public:
     // Stores the text as its byte list, line breaks as CR LF. True only when
     // the file was replaced, so a caller can keep the text when the backup
     // could not be written.
-    bool 保存备份文本(const QString &text) const;
+    bool 保存备份文本(QStringView text) const;
 
     // The stored text with the box's LF line breaks; empty when nothing is
-    // stored.
-    QString 读取备份文本() const;
+    // stored, nothing when the file is there but cannot be read.
+    std::optional<QString> 读取备份文本() const;
 
 private:
     QString m_path;

@@ -100,13 +100,16 @@ private slots:
     void reading_speaks_the_framed_text_with_the_chosen_voice_data()
     {
         QTest::addColumn<QString>("content");
-        QTest::newRow("abc") << "abc";
-        QTest::newRow("a blank is read too") << " ";
-        QTest::newRow("lines and GBK") << "第一行\n第二行";
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("abc") << "abc" << QByteArray("97,98,99");
+        QTest::newRow("a blank is read too") << " " << QByteArray("32");
+        QTest::newRow("lines and GBK") << "第一行\n第二行"
+                                       << QByteArray("181,218,210,187,208,208,13,10,181,218,182,254,208,208");
     }
     void reading_speaks_the_framed_text_with_the_chosen_voice()
     {
         QFETCH(QString, content);
+        QFETCH(QByteArray, stored);
         open();
         ui().助手->setCurrentIndex(1);
         type(content);
@@ -120,13 +123,13 @@ private slots:
         QVERIFY(!ui().朗读->isEnabled());
         QVERIFY(ui().停止->isEnabled());
         QVERIFY(prompts->messages.empty());
-        QCOMPARE(env->备份文件().读取备份文本(), content);
+        QTRY_COMPARE(storedList(), stored); // stored behind the window's back
     }
 
     void an_empty_box_is_refused_and_keeps_the_saved_text()
     {
         open();
-        QVERIFY(env->备份文件().保存备份文本("早先的文本"));
+        QVERIFY(env->备份文件().保存备份文本(u"早先的文本"));
         ui().朗读->click();
 
         QCOMPARE(prompts->messages.size(), 1u);
@@ -340,7 +343,7 @@ private slots:
         ui().按钮6->click();
         QVERIFY(window->文本内容().isEmpty());
         QVERIFY(ui().文本->hasFocus());
-        QCOMPARE(storedList().left(11), QByteArray("181,218,210"));
+        QCOMPARE(storedList(), QByteArray("181,218,210,187,208,208,13,10,181,218,182,254,208,208,32,97,98,99"));
 
         ui().按钮7->click();
         QCOMPARE(window->文本内容(), QStringLiteral("第一行\n第二行 abc"));
@@ -352,7 +355,7 @@ private slots:
     void clearing_an_empty_box_keeps_the_saved_text()
     {
         open();
-        QVERIFY(env->备份文件().保存备份文本("早先的文本"));
+        QVERIFY(env->备份文件().保存备份文本(u"早先的文本"));
         ui().按钮6->click();
         QCOMPARE(env->备份文件().读取备份文本(), QStringLiteral("早先的文本"));
         QVERIFY(prompts->messages.empty());
@@ -371,18 +374,55 @@ private slots:
         QVERIFY(!QDir(encounter).exists()); // and the program did not make it
     }
 
-    void restoring_nothing_empties_the_box()
+    // Nothing to restore keeps what was typed, and says why.
+    void restoring_nothing_keeps_the_box_data()
     {
+        QTest::addColumn<QByteArray>("file"); // empty: no file at all
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("flags");
+        const QString nothing = QStringLiteral("没有可还原的内容！");
+        QTest::newRow("no file") << QByteArray() << nothing << 0;
+        QTest::newRow("no item") << QByteArray("[LOVE]\n") << nothing << 0;
+        QTest::newRow("empty item") << QByteArray("[LOVE]\nhbq=\n") << nothing << 0;
+        QTest::newRow("unreadable") << QByteArray("<unreadable>") << QString() << 0x30;
+    }
+    void restoring_nothing_keeps_the_box()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        QFETCH(int, flags);
         open();
-        type("将被替换");
+        const QString path = env->备份文件().路径();
+        if (file == "<unreadable>") {
+            // Read errors reach even root: the kernel's memory file cannot
+            // be read from its start.
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
+            message = QStringLiteral("无法读取备份：") + path;
+        } else if (!file.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        type("要紧的文本");
         ui().按钮7->click();
-        QVERIFY(window->文本内容().isEmpty());
+        QCOMPARE(window->文本内容(), QStringLiteral("要紧的文本"));
+        QCOMPARE(prompts->messages.size(), 1u);
+        QCOMPARE(prompts->messages[0].text, message);
+        QCOMPARE(prompts->messages[0].flags, flags);
     }
 
-    void windows_line_breaks_in_a_stored_text_become_the_box_s_own()
+    void any_stored_line_break_becomes_the_box_s_own_data()
     {
+        QTest::addColumn<QByteArray>("list");
+        QTest::newRow("CR LF") << QByteArray("97,13,10,98");
+        QTest::newRow("LF, as stored before") << QByteArray("97,10,98");
+        QTest::newRow("lone CR") << QByteArray("97,13,98");
+    }
+    void any_stored_line_break_becomes_the_box_s_own()
+    {
+        QFETCH(QByteArray, list);
         open();
-        QVERIFY(ini::writeItemBytes(env->备份文件().路径(), "LOVE", "hbq", "97,13,10,98"));
+        QVERIFY(ini::writeItemBytes(env->备份文件().路径(), "LOVE", "hbq", list));
         ui().按钮7->click();
         QCOMPARE(window->文本内容(), QStringLiteral("a\nb"));
     }

@@ -3,6 +3,8 @@
 // espeak-ng engine the program runs with. A case that holds for one and not
 // for the other means the window tests no longer test what the program does.
 #include "speech/monitor_recorder.h"
+#include "speech/private_sink.h"
+#include "speech/scoped_env.h"
 #include "speech/espeak/espeak_engine.h"
 #include "support/recording_engine.h"
 
@@ -84,20 +86,6 @@ std::unique_ptr<SpeechEngine> makeEspeak(Surroundings surroundings)
     return backend.makeEngine();
 }
 
-// Puts a sound server address in the environment for as long as it lives.
-class ServerOverride {
-public:
-    explicit ServerOverride(const QByteArray &server)
-        : m_old(qgetenv("PULSE_SERVER"))
-    {
-        qputenv("PULSE_SERVER", server);
-    }
-    ~ServerOverride() { qputenv("PULSE_SERVER", m_old); }
-
-private:
-    QByteArray m_old;
-};
-
 QList<State> statesSeen(const QSignalSpy &spy)
 {
     QList<State> states;
@@ -112,6 +100,8 @@ Q_DECLARE_METATYPE(EngineKind)
 
 class EngineContractTest : public QObject {
     Q_OBJECT
+
+    const PrivateSink m_sink; // first made, last gone: speech of its own
 
     struct NamedKind {
         const char *name;
@@ -282,7 +272,7 @@ private slots:
     {
         QFETCH(EngineKind, kind);
         QTemporaryDir dir;
-        ServerOverride none("unix:" + QFile::encodeName(dir.filePath(QStringLiteral("no-server"))));
+        ScopedEnv none{{"PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath(QStringLiteral("no-server")))}};
         auto engine = kind.make(Surroundings::NoSoundServer);
         QSignalSpy changes(engine.get(), &SpeechEngine::stateChanged);
         QVERIFY2(engine->prepare(), qPrintable(engine->errorString()));

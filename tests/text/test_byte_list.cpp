@@ -113,6 +113,32 @@ private slots:
         }
     }
 
+    // A book's list is written a piece at a time; the pieces must join into
+    // exactly the list of the whole, wherever a piece ends.
+    void a_list_in_pieces_is_the_whole_list_data()
+    {
+        QTest::addColumn<QString>("text");
+        const qsizetype piece = 64 * 1024;
+        QTest::newRow("CR LF across a piece's end") << QString(piece - 1, u'a') + QStringLiteral("\r\nb");
+        QTest::newRow("surrogate pair across a piece's end") << QString(piece - 1, u'a') + QStringLiteral("😀b");
+        QTest::newRow("GBK across pieces") << QStringLiteral("第一章 夜色。\n").repeated(30'000);
+        QTest::newRow("empty") << QString();
+    }
+    void a_list_in_pieces_is_the_whole_list()
+    {
+        QFETCH(QString, text);
+        QByteArray joined;
+        int pieces = 0;
+        QVERIFY(text::写出数字串(text, [&](QByteArrayView list) {
+            joined += list;
+            ++pieces;
+            return true;
+        }));
+        QCOMPARE(joined, text::字节集到数字串(QByteArray(ansi::encode(text)).replace("\r\n", "\n").replace('\n', "\r\n")));
+        QCOMPARE(text::数字串到文本(joined), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QVERIFY(pieces <= text.size() / (32 * 1024) + 1);
+    }
+
     void texts_outside_gbk_round_trip()
     {
         const QString text = QStringLiteral("表情😀与㐀字\n第二行");
