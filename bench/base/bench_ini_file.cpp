@@ -14,6 +14,7 @@
 
 #include "base/ansi_codec.h"
 #include "base/ini_file.h"
+#include "support/sample_text.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,21 +35,6 @@ namespace {
 
 constexpr double targetShare = 0.2; // of cp's speed
 
-// A Chinese book in the code page is mostly bytes from 0x81 up: three digits
-// and a comma each.
-QString byteList(qsizetype bytes)
-{
-    QString out;
-    out.reserve(bytes * 4);
-    quint32 x = 2024;
-    for (qsizetype i = 0; i < bytes; ++i) {
-        x = x * 1103515245u + 12345u;
-        if (i)
-            out += u',';
-        out += QString::number(0x81 + (x >> 16) % 0x7E);
-    }
-    return out;
-}
 
 // Best of `runs`, in seconds. `prepare` runs untimed before each run.
 double best(int runs, const std::function<void()> &prepare, const std::function<bool()> &run)
@@ -104,7 +90,7 @@ int main(int argc, char **argv)
     const QString copySource = dir.filePath(u"copy-source.bin"_s);
     const QString copyTarget = dir.filePath(u"copy-target.bin"_s);
 
-    const QString value = byteList(bookBytes);
+    const QString value = sampleByteList(bookBytes);
     const qint64 valueBytes = value.size(); // ASCII: one byte a character
 
     // The slot sits among the other settings, as in the program's own file.

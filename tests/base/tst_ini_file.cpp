@@ -1,5 +1,6 @@
 #include "base/ansi_codec.h"
 #include "base/ini_file.h"
+#include "support/sample_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,21 +41,6 @@ QByteArray fileContent(const QString &path)
     return f.readAll();
 }
 
-// The saved-text slot's format: the book's bytes as decimal numbers. A
-// Chinese book is mostly bytes from 0x81 up, three digits each.
-QString byteList(qsizetype bytes)
-{
-    QString out;
-    out.reserve(bytes * 4);
-    quint32 x = 12345;
-    for (qsizetype i = 0; i < bytes; ++i) {
-        x = x * 1103515245u + 12345u;
-        if (i)
-            out += u',';
-        out += QString::number(0x81 + (x >> 16) % 0x7F);
-    }
-    return out;
-}
 
 // Sets an inode attribute (immutable, append-only) while it lives. Only root
 // may, and only where the file system has such attributes.
@@ -614,7 +600,7 @@ void TestIniFile::largeValueRoundTrips()
 {
     // A 12.5 MB book saved as its byte list: a value of about 50 MB on one
     // line, between other sections that must come through untouched.
-    const QString big = byteList(12'500'000);
+    const QString big = sampleByteList(12'500'000);
     QVERIFY(big.size() > 49'000'000);
     const QByteArray head("[Reader]\r\nSpeed=3\r\n\r\n[Saved]\r\n");
     const QByteArray tail("\r\n[Other]\r\nName=\xC0\xCA\xB6\xC1\r\n");
