@@ -71,14 +71,14 @@ QIcon 程序图标()
       m_state(state),
       配置文件(platform.programDirectory),
       m_backup(text::备份文件(platform.programDirectory)),
-      ui(std::make_unique<Ui::主窗口设计>())
+      m_ui(std::make_unique<Ui::主窗口设计>())
 {
-    ui->setupUi(this);
+    m_ui->setupUi(this);
     move(50, 50); // the design position; Designer keeps only the size of a top-level window
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(程序图标());
-    ui->文本->setFont(设计字体(13));
-    ui->标签1->setFont(设计字体(14));
+    m_ui->文本->setFont(设计字体(13));
+    m_ui->标签1->setFont(设计字体(14));
     系统音量1->setObjectName(QStringLiteral("系统音量1"));
     时钟1.setObjectName(QStringLiteral("时钟1"));
     时钟2.setObjectName(QStringLiteral("时钟2"));
@@ -88,21 +88,21 @@ QIcon 程序图标()
 
 void 主窗口::连接事件()
 {
-    connect(ui->朗读, &QPushButton::clicked, this, &主窗口::朗读_被单击);
-    connect(ui->停止, &QPushButton::clicked, this, &主窗口::停止_被单击);
-    connect(ui->速度, &QSlider::valueChanged, this, &主窗口::速度_位置被改变);
-    connect(ui->文本, &QPlainTextEdit::textChanged, this, &主窗口::文本_内容被改变);
-    connect(ui->按钮1, &QPushButton::clicked, this, &主窗口::按钮1_被单击);
-    connect(ui->按钮9, &QPushButton::clicked, this, &主窗口::按钮9_被单击);
-    connect(ui->导出, &QPushButton::clicked, this, &主窗口::导出_被单击);
+    connect(m_ui->朗读, &QPushButton::clicked, this, &主窗口::朗读_被单击);
+    connect(m_ui->停止, &QPushButton::clicked, this, &主窗口::停止_被单击);
+    connect(m_ui->速度, &QSlider::valueChanged, this, &主窗口::速度_位置被改变);
+    connect(m_ui->文本, &QPlainTextEdit::textChanged, this, &主窗口::文本_内容被改变);
+    connect(m_ui->按钮1, &QPushButton::clicked, this, &主窗口::按钮1_被单击);
+    connect(m_ui->按钮9, &QPushButton::clicked, this, &主窗口::按钮9_被单击);
+    connect(m_ui->导出, &QPushButton::clicked, this, &主窗口::导出_被单击);
     if (m_state.语音对象)
         connect(m_state.语音对象.get(), &speech::SpeechEngine::stateChanged, this, &主窗口::语音状态改变);
-    connect(ui->文本->document(), &QTextDocument::contentsChange, this, &主窗口::文本_片段被改变);
-    connect(ui->按钮6, &QPushButton::clicked, this, &主窗口::按钮6_被单击);
-    connect(ui->按钮7, &QPushButton::clicked, this, &主窗口::按钮7_被单击);
+    connect(m_ui->文本->document(), &QTextDocument::contentsChange, this, &主窗口::文本_片段被改变);
+    connect(m_ui->按钮6, &QPushButton::clicked, this, &主窗口::按钮6_被单击);
+    connect(m_ui->按钮7, &QPushButton::clicked, this, &主窗口::按钮7_被单击);
 }
 
-QString 主窗口::文本内容() const { return ui->文本->toPlainText(); }
+QString 主窗口::文本内容() const { return m_ui->文本->toPlainText(); }
 
 void 主窗口::设置文本内容(const QString &content)
 {
@@ -111,8 +111,8 @@ void 主窗口::设置文本内容(const QString &content)
     lines.replace(u'\r', u'\n');
     // One edit, so Ctrl+Z brings back what was there before an import, a
     // restore or a clear; setPlainText() would forget it.
-    ui->文本->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextCursor cursor(ui->文本->document());
+    m_ui->文本->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextCursor cursor(m_ui->文本->document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.insertText(lines);
@@ -123,13 +123,13 @@ void 主窗口::设置文本内容(const QString &content)
 // box is given a new text.
 void 主窗口::文本_片段被改变(int position, int, int added)
 {
-    if (added < kLongestWordToWrap || ui->文本->wordWrapMode() == QTextOption::WrapAnywhere)
+    if (added < kLongestWordToWrap || m_ui->文本->wordWrapMode() == QTextOption::WrapAnywhere)
         return;
-    QTextCursor cursor(ui->文本->document());
+    QTextCursor cursor(m_ui->文本->document());
     cursor.setPosition(position);
     cursor.setPosition(position + added, QTextCursor::KeepAnchor);
     if (hasUnbreakableRun(cursor.selectedText()))
-        ui->文本->setWordWrapMode(QTextOption::WrapAnywhere);
+        m_ui->文本->setWordWrapMode(QTextOption::WrapAnywhere);
 }
 
 主窗口::~主窗口() = default;

@@ -27,7 +27,7 @@ public:
     主窗口(ProcessState &state, const Platform &platform);
     ~主窗口() override;
 
-    Ui::主窗口设计 &控件() { return *ui; }
+    Ui::主窗口设计 &控件() { return *m_ui; }
 
     void created() override;
 
@@ -82,7 +82,7 @@ private:
     speech::RenderJob *m_export = nullptr; // the export under way, if any
     const settings::配置文件 配置文件;
     text::BackupWriter m_backup;
-    std::unique_ptr<Ui::主窗口设计> ui;
+    std::unique_ptr<Ui::主窗口设计> m_ui;
 };
 
 // The title-bar icon, with its 128, 64, 48, 32 and 16 pixel images.

@@ -69,7 +69,7 @@ void 主窗口::导出_被单击()
 std::optional<QString> 主窗口::渲染到文件(const QString &content, const QString &path)
 {
     选用所选声音();
-    m_state.语音对象->setRate(reading::朗读速率(ui->速度->value()));
+    m_state.语音对象->setRate(reading::朗读速率(m_ui->速度->value()));
     auto job = m_state.语音对象->startRender(content, path);
 
     QProgressDialog progress(QStringLiteral("正在生成声音文件……"), QStringLiteral("取消"), 0, 1000, this);

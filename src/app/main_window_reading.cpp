@@ -21,18 +21,18 @@ const QString 结束语 = QStringLiteral("。程序朗读完毕！谢谢您的�
 // The status rules read the controls themselves, afresh at each test.
 class 主窗口状态 final : public reading::状态来源 {
 public:
-    explicit 主窗口状态(Ui::主窗口设计 &ui) : ui(ui) {}
-    QString 标题() const override { return ui.标签1->text(); }
-    void 设置标题(const QString &caption) override { ui.标签1->setText(caption); }
-    bool 朗读可用() const override { return ui.朗读->isEnabled(); }
-    bool 停止可用() const override { return ui.停止->isEnabled(); }
+    explicit 主窗口状态(Ui::主窗口设计 &ui) : m_ui(ui) {}
+    QString 标题() const override { return m_ui.标签1->text(); }
+    void 设置标题(const QString &caption) override { m_ui.标签1->setText(caption); }
+    bool 朗读可用() const override { return m_ui.朗读->isEnabled(); }
+    bool 停止可用() const override { return m_ui.停止->isEnabled(); }
     // Asked on every mouse movement over a box that may hold a whole book:
     // the document answers without handing out a copy of its text.
-    bool 文本为空() const override { return ui.文本->document()->isEmpty(); }
-    int 速度位置() const override { return ui.速度->value(); }
+    bool 文本为空() const override { return m_ui.文本->document()->isEmpty(); }
+    int 速度位置() const override { return m_ui.速度->value(); }
 
 private:
-    Ui::主窗口设计 &ui;
+    Ui::主窗口设计 &m_ui;
 };
 
 } // namespace
@@ -41,8 +41,8 @@ void 主窗口::填充声音列表()
 {
     m_state.语音对象->prepare();
     for (const speech::Voice &voice : m_state.语音对象->voices())
-        ui->助手->addItem(voice.name, QVariant::fromValue(voice));
-    ui->助手->setCurrentIndex(ui->助手->count() > 0 ? 0 : -1);
+        m_ui->助手->addItem(voice.name, QVariant::fromValue(voice));
+    m_ui->助手->setCurrentIndex(m_ui->助手->count() > 0 ? 0 : -1);
 }
 
 // The slider takes the stored position without raising its change event, so
@@ -52,8 +52,8 @@ void 主窗口::恢复朗读速度()
 {
     const QString stored = 配置文件.读设置(settings::速度项);
     if (!stored.isEmpty())
-        runtime::setSliderPosition(*ui->速度, base::textToInt(stored));
-    m_state.语音对象->setRate(reading::朗读速率(ui->速度->value()));
+        runtime::setSliderPosition(*m_ui->速度, base::textToInt(stored));
+    m_state.语音对象->setRate(reading::朗读速率(m_ui->速度->value()));
 }
 
 // The text to speak: the welcome and closing words around the box's text,
@@ -71,14 +71,14 @@ QString 主窗口::朗读文本() const
 
 void 主窗口::朗读_被单击()
 {
-    if (ui->文本->document()->isEmpty()) {
+    if (m_ui->文本->document()->isEmpty()) {
         // An empty box is never stored: it would overwrite the one saved text.
         设置文本内容({});
         runtime::messageBox(this, QStringLiteral("请输入需要朗读的内容！"), runtime::kPlainOk,
                             QStringLiteral("HBq"));
         return;
     }
-    if (ui->助手->currentIndex() < 0) {
+    if (m_ui->助手->currentIndex() < 0) {
         runtime::messageBox(this, QStringLiteral("请选择朗读助手"));
         return;
     }
@@ -89,9 +89,9 @@ void 主窗口::朗读_被单击()
         runtime::messageBox(this, QStringLiteral("无法朗读：") + m_state.语音对象->errorString(), runtime::kWarningOk);
         return;
     }
-    ui->标签1->setText(QString::fromUtf16(reading::正在朗读提示));
-    ui->停止->setEnabled(true);
-    ui->朗读->setEnabled(false);
+    m_ui->标签1->setText(QString::fromUtf16(reading::正在朗读提示));
+    m_ui->停止->setEnabled(true);
+    m_ui->朗读->setEnabled(false);
     // Stored behind the window's back: the window goes on at once, and
     // the backup shares the text the engine speaks.
     m_backup.storeLater(text, 欢迎语.size(), text.size() - 欢迎语.size() - 结束语.size());
@@ -99,8 +99,8 @@ void 主窗口::朗读_被单击()
 
 void 主窗口::选用所选声音()
 {
-    if (ui->助手->currentIndex() >= 0)
-        m_state.语音对象->selectVoice(ui->助手->currentData().value<speech::Voice>());
+    if (m_ui->助手->currentIndex() >= 0)
+        m_state.语音对象->selectVoice(m_ui->助手->currentData().value<speech::Voice>());
 }
 
 void 主窗口::停止_被单击()
@@ -113,16 +113,16 @@ void 主窗口::停止_被单击()
 // rules go on from the same state.
 void 主窗口::进入停止状态()
 {
-    ui->标签1->setText(QString::fromUtf16(reading::朗读已终止提示));
-    ui->朗读->setEnabled(true);
-    ui->停止->setEnabled(false);
+    m_ui->标签1->setText(QString::fromUtf16(reading::朗读已终止提示));
+    m_ui->朗读->setEnabled(true);
+    m_ui->停止->setEnabled(false);
 }
 
 // Speech ends by itself when the whole text was heard, or when it cannot go
 // on (the sound server went away); only a reading under way follows it.
 void 主窗口::语音状态改变(speech::SpeechEngine::State state)
 {
-    if (!ui->停止->isEnabled() || state == speech::SpeechEngine::State::Speaking)
+    if (!m_ui->停止->isEnabled() || state == speech::SpeechEngine::State::Speaking)
         return;
     进入停止状态();
     if (state == speech::SpeechEngine::State::Error)
@@ -133,18 +133,18 @@ void 主窗口::速度_位置被改变(int position)
 {
     配置文件.写设置(settings::速度项, position);
     m_state.语音对象->setRate(reading::朗读速率(position));
-    ui->标签1->setText(reading::速度标题(position));
+    m_ui->标签1->setText(reading::速度标题(position));
 }
 
 void 主窗口::文本_内容被改变()
 {
-    主窗口状态 controls(*ui);
+    主窗口状态 controls(*m_ui);
     reading::刷新状态行(controls, reading::刷新事件::文本改变);
 }
 
 void 主窗口::主窗口_鼠标位置被移动()
 {
-    主窗口状态 controls(*ui);
+    主窗口状态 controls(*m_ui);
     reading::刷新状态行(controls, reading::刷新事件::鼠标移动);
 }
 

@@ -16,7 +16,7 @@ void 主窗口::按钮6_被单击()
         return;
     }
     设置文本内容({});
-    ui->文本->setFocus();
+    m_ui->文本->setFocus();
 }
 
 // Nothing to restore leaves the box as it is, and says so.
