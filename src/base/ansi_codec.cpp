@@ -66,6 +66,32 @@ QByteArray encode(QStringView text)
     return encoder.encode(text);
 }
 
+namespace {
+
+// Where a character of the code page starts with a lone 0x80: the Windows
+// code page's euro sign, which GB18030 does not have. A two-byte GBK
+// character may hold 0x80 as its second byte, so the bytes are walked
+// character by character.
+qsizetype nextEuro(QByteArrayView bytes, qsizetype from)
+{
+    qsizetype at = from;
+    while (at < bytes.size()) {
+        const uchar lead = uchar(bytes[at]);
+        if (lead == 0x80)
+            return at;
+        if (lead < 0x80 || lead == 0xFF || at + 1 == bytes.size()) {
+            ++at;
+            continue;
+        }
+        // GB18030's four-byte characters have a digit second.
+        const uchar second = uchar(bytes[at + 1]);
+        at += (second >= 0x30 && second <= 0x39) ? 4 : 2;
+    }
+    return -1;
+}
+
+} // namespace
+
 QString decode(QByteArrayView bytes)
 {
     if (isAscii(bytes))
@@ -75,7 +101,22 @@ QString decode(QByteArrayView bytes)
         warnMissingCodec();
         return QString::fromUtf8(bytes);
     }
-    return decoder.decode(bytes);
+    QString text;
+    qsizetype from = 0;
+    const bool euros = bytes.contains('\x80');
+    for (qsizetype euro = euros ? nextEuro(bytes, 0) : -1; euro >= 0; euro = nextEuro(bytes, from)) {
+        text += decoder.decode(bytes.sliced(from, euro - from));
+        text += QChar(0x20AC);
+        from = euro + 1;
+    }
+    text += decoder.decode(bytes.sliced(from));
+    // A character cut off at the end waits in the converter for bytes that
+    // never come; a line break after it makes it show as U+FFFD.
+    QString cutOff = decoder.decode("\n");
+    cutOff.chop(1);
+    if (!cutOff.isEmpty())
+        text += cutOff;
+    return text;
 }
 
 } // namespace ansi

@@ -15,6 +15,8 @@ private slots:
     void encode();
     void decode_data() { conversions(); }
     void decode();
+    void decodeAsTheWindowsCodePage_data();
+    void decodeAsTheWindowsCodePage();
 };
 
 // Each row is read both ways: text to bytes and bytes back to text.
@@ -59,6 +61,27 @@ void TestAnsiCodec::decode()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
+    QCOMPARE(ansi::decode(bytes), text);
+}
+
+// Bytes that only the Windows code page, not GB18030, gives a meaning, and
+// bytes that are cut off: nothing vanishes.
+void TestAnsiCodec::decodeAsTheWindowsCodePage_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("euro sign") << QByteArray("\x80" "5") << u"€5"_s;
+    QTest::newRow("euro between Chinese") << QByteArray("\xC0\xCA\x80\xB6\xC1") << u"朗€读"_s;
+    QTest::newRow("0x80 as a second byte is no euro") << QByteArray("\x81\x80") << ansi::decode("\x81\x80");
+    QTest::newRow("euro after a four-byte character") << QByteArray("\x94\x39\xFC\x36\x80") << u"😀€"_s;
+    QTest::newRow("lone lead byte at the end") << QByteArray("\xC0\xCA\xB6") << u"朗\uFFFD"_s;
+    QTest::newRow("lone lead byte after a euro") << QByteArray("\x80\xB6") << u"€\uFFFD"_s;
+}
+
+void TestAnsiCodec::decodeAsTheWindowsCodePage()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
     QCOMPARE(ansi::decode(bytes), text);
 }
 
