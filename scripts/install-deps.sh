@@ -8,7 +8,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
   # speech and sound
-  libespeak-ng-dev espeak-ng-data espeak-ng libpulse-dev libsndfile1-dev
+  libespeak-ng-dev espeak-ng-data espeak-ng libpulse-dev libsndfile1-dev libsonic-dev
   # the encoding of imported text files
   libuchardet-dev
   # fonts for the Chinese captions

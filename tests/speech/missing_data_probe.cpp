@@ -1,10 +1,12 @@
 // Runs the engine with espeak-ng's data taken from the folder given, in a
 // process of its own because espeak-ng is set up once per process. Prints
-// what each operation gave; the process must end normally.
+// what each operation gave, then the ids of the voices offered; the process
+// must end normally.
 #include "speech/espeak/espeak_engine.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -23,5 +25,9 @@ int main(int argc, char **argv)
     const bool rendered = render->wait();
     std::printf("prepare=%d voices=%d speak=%d file=%d error=%s\n", prepared, int(voices.size()), spoke, rendered,
                 qPrintable(render->errorString()));
+    QStringList ids;
+    for (const speech::Voice &voice : voices)
+        ids << QString::fromUtf8(voice.id);
+    std::printf("ids=%s\n", qPrintable(ids.join(u' ')));
     return 0;
 }

@@ -1,5 +1,6 @@
 // Rendering to WAV files with the real engine: what the files hold, how the
-// rate shows in their length, and what a failed or cancelled render leaves.
+// rate shows in their length, down to the slowest steps, and what a failed or
+// cancelled render leaves.
 #include "monitor_recorder.h"
 #include "speech/espeak/espeak_engine.h"
 
@@ -9,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -31,6 +34,14 @@ std::optional<SoundFile> inspect(const QString &path)
     if (!seconds || !rate || !channels || !stat)
         return std::nullopt;
     return SoundFile{seconds->trimmed().toDouble(), rate->trimmed().toInt(), channels->trimmed().toInt()};
+}
+
+std::optional<double> roughFrequency(const QString &path)
+{
+    const auto stat = runTool(QStringLiteral("sox"), {path, QStringLiteral("-n"), QStringLiteral("stat")});
+    static const QRegularExpression line(QStringLiteral("Rough\\s+frequency:\\s+([0-9]+)"));
+    const auto m = line.match(stat.value_or(QString()));
+    return m.hasMatch() ? std::optional<double>(m.captured(1).toDouble()) : std::nullopt;
 }
 
 QStringList entriesOf(const QString &dir)
@@ -89,20 +100,60 @@ private slots:
         QCOMPARE(head.mid(8, 4), QByteArray("WAVE"));
     }
 
+    // espeak-ng speaks no slower than its slowest speed; the steps below it
+    // are slowed down after synthesis, so each of them still lasts longer
+    // than the one before, at the same pitch.
+    void slowStepsKeepSlowing()
+    {
+        double previous = 0;
+        std::optional<double> roughPitchAtFloor;
+        for (int rate = -6; rate >= -12; --rate) {
+            m_engine->setRate(rate);
+            const QString path = m_dir->filePath(QStringLiteral("slow%1.wav").arg(rate));
+            const auto job = m_engine->startRender(kChinese, path);
+            QVERIFY2(job->wait(), qPrintable(job->errorString()));
+            const auto file = inspect(path);
+            QVERIFY2(file, qPrintable(path + QStringLiteral(" is no sound file sox can read")));
+            QVERIFY2(file->seconds > previous,
+                     qPrintable(QStringLiteral("rate %1 lasts %2 s, not more than %3 s")
+                                    .arg(rate)
+                                    .arg(file->seconds)
+                                    .arg(previous)));
+            previous = file->seconds;
+            // sox's rough frequency counts zero crossings: slowing down by
+            // stretching would lower it with the pitch.
+            const auto pitch = roughFrequency(path);
+            QVERIFY(pitch);
+            if (rate == -7)
+                roughPitchAtFloor = pitch;
+            if (rate == -12)
+                QVERIFY2(std::abs(*pitch / *roughPitchAtFloor - 1) < 0.1,
+                         qPrintable(QStringLiteral("rough frequency %1 Hz at rate -12, %2 Hz at -7")
+                                        .arg(*pitch)
+                                        .arg(*roughPitchAtFloor)));
+        }
+    }
+
     void failedRenderLeavesNothing_data()
     {
         QTest::addColumn<QString>("target"); // relative to the test folder
-        QTest::newRow("missing folder") << QStringLiteral("missing/out.wav");
-        QTest::newRow("folder in the way") << QStringLiteral("taken");
+        QTest::addColumn<QString>("reason"); // how the reason starts; %1 is the test folder
+        QTest::newRow("missing folder") << QStringLiteral("missing/out.wav")
+                                        << QStringLiteral("无法在文件夹 %1/missing 中新建文件：");
+        QTest::newRow("folder in the way") << QStringLiteral("taken") << QStringLiteral("无法保存为 %1/taken：");
     }
     void failedRenderLeavesNothing()
     {
         QFETCH(QString, target);
+        QFETCH(QString, reason);
         QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("taken")));
         const QStringList before = entriesOf(m_dir->path());
         const auto job = m_engine->startRender(kChinese, m_dir->filePath(target));
         QVERIFY(!job->wait());
-        QVERIFY(!job->errorString().isEmpty());
+        // The window shows the reason under the path: plain words naming
+        // what could not be done, the system's detail after the colon.
+        QVERIFY2(job->errorString().startsWith(reason.arg(QFileInfo(m_dir->path()).absoluteFilePath())),
+                 qPrintable(job->errorString()));
         QCOMPARE(entriesOf(m_dir->path()), before);
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("missing"))));
         QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("taken"))).isDir());

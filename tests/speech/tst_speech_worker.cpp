@@ -2,9 +2,11 @@
 // one sample of its code and an output whose room the test hands out: the
 // whole text arrives in order, a stop or a new text cuts the old one off,
 // renders cut in and speech resumes without losing or repeating a sample,
-// and a render the synthesiser gives up on leaves no file.
-#include "speech/render_ticket.h"
+// and a render the synthesiser gives up on, or that says nothing, leaves no
+// file.
 #include "speech/espeak/speech_worker.h"
+#include "speech/espeak/wav_writer.h"
+#include "speech/render_ticket.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -44,7 +46,7 @@ public:
         // Blocks of three, as a real synthesiser hands out blocks.
         std::vector<std::int16_t> samples;
         for (QChar c : text)
-            samples.push_back(std::int16_t(c.unicode()));
+            samples.push_back(level >= 0 ? std::int16_t(level) : std::int16_t(c.unicode()));
         for (std::size_t at = 0; at < samples.size(); at += 3) {
             if (fails && at >= samples.size() / 2)
                 return false;
@@ -64,6 +66,8 @@ public:
     // The piece, counting from the first one ever asked for, that fails
     // halfway through.
     std::size_t failingPiece = SIZE_MAX;
+    // When not negative, every character "sounds" as this one sample value.
+    std::atomic<int> level{-1};
 
 private:
     QByteArray m_voice;
@@ -250,6 +254,40 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
+    }
+
+    // A text with something to say that renders as nothing but silence (a
+    // voice without its dictionary does) is no file; a text of blanks or
+    // punctuation may well sound like nothing.
+    void silentRenderFails_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("words as silence") << QStringLiteral("你好，世界。") << 0 << false;
+        QTest::newRow("digits as silence") << QStringLiteral("2024") << 0 << false;
+        QTest::newRow("words as faint noise") << QStringLiteral("你好") << int(WavWriter::kSilenceLevel) << false;
+        QTest::newRow("words heard softly") << QStringLiteral("你好") << 200 << true;
+        QTest::newRow("blanks") << QStringLiteral(" \n\t\u3000") << 0 << true;
+        QTest::newRow("punctuation") << QStringLiteral("，。……") << 0 << true;
+        QTest::newRow("nothing") << QString() << 0 << true;
+    }
+    void silentRenderFails()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, level);
+        QFETCH(bool, written);
+        m_synth->level = level;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("quiet.wav"));
+        auto ticket = m_worker->render(text, path);
+        QTRY_VERIFY_WITH_TIMEOUT(ticket->snapshot().done, 5000);
+        const RenderTicket::Snapshot end = ticket->snapshot();
+        QCOMPARE(end.ok, written);
+        QCOMPARE(end.error.isEmpty(), written);
+        QCOMPARE(QFileInfo::exists(path), written);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+                 written ? 1 : 0);
     }
 
     // Voice and speed change with the next piece, not in the middle of one.

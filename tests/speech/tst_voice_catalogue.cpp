@@ -1,10 +1,14 @@
-// How espeak-ng's voices become the program's voice list, and the speed
-// scale they are spoken at.
+// How espeak-ng's voices become the program's voice list, which of them have
+// the dictionary they need, and the speed scale they are spoken at.
 #include "speech/espeak/rate_scale.h"
 #include "speech/espeak/voice_catalogue.h"
 
 #include <espeak-ng/speak_lib.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -41,6 +45,7 @@ private slots:
     {
         QTest::addColumn<bool>("reversed");
         QTest::addColumn<bool>("mbrola");
+        QTest::addColumn<QStringList>("withoutDictionary"); // voice files whose dictionary is missing
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("espeakNames");
         const QStringList chinese = {QStringLiteral("普通话"), QStringLiteral("普通话 男声1"), QStringLiteral("普通话 女声1"),
@@ -51,17 +56,30 @@ private slots:
         const QStringList others = {QStringLiteral("Afrikaans"), QStringLiteral("English (Great Britain)"), QStringLiteral("Twin"),
                                     QStringLiteral("Twin (x/b)")};
         const QStringList otherFiles = {QStringLiteral("gmw/af"), QStringLiteral("gmw/en"), QStringLiteral("x/a"), QStringLiteral("x/b")};
-        QTest::newRow("as listed") << false << false << chinese + others << chineseFiles + otherFiles;
-        QTest::newRow("listed backwards") << true << false << chinese + others << chineseFiles + otherFiles;
-        QTest::newRow("with mbrola")
-            << false << true
-            << chinese + QStringList{others[0], QStringLiteral("chinese-mb-cn1"), others[1], others[2], others[3]}
-            << chineseFiles + QStringList{otherFiles[0], QStringLiteral("mb/mb-cn1"), otherFiles[1], otherFiles[2], otherFiles[3]};
+        const QStringList othersWithMbrola = {others[0], QStringLiteral("chinese-mb-cn1"), others[1], others[2],
+                                              others[3]};
+        const QStringList otherFilesWithMbrola = {otherFiles[0], QStringLiteral("mb/mb-cn1"), otherFiles[1],
+                                                  otherFiles[2], otherFiles[3]};
+        const QStringList none;
+        QTest::newRow("as listed") << false << false << none << chinese + others << chineseFiles + otherFiles;
+        QTest::newRow("listed backwards") << true << false << none << chinese + others << chineseFiles + otherFiles;
+        QTest::newRow("with mbrola") << false << true << none << chinese + othersWithMbrola
+                                     << chineseFiles + otherFilesWithMbrola;
+        // Without its dictionary a voice reads silence, variants and all.
+        QTest::newRow("no Mandarin dictionary")
+            << false << true << QStringList{QStringLiteral("sit/cmn-Latn-pinyin"), QStringLiteral("sit/cmn")}
+            << chinese.mid(4) + othersWithMbrola << chineseFiles.mid(4) + otherFilesWithMbrola;
+        QTest::newRow("no Cantonese nor MBROLA dictionary")
+            << true << true
+            << QStringList{QStringLiteral("sit/yue"), QStringLiteral("sit/yue-Latn-jyutping"),
+                           QStringLiteral("mb/mb-cn1")}
+            << chinese.mid(0, 4) + others << chineseFiles.mid(0, 4) + otherFiles;
     }
     void catalogue()
     {
         QFETCH(bool, reversed);
         QFETCH(bool, mbrola);
+        QFETCH(QStringList, withoutDictionary);
         QFETCH(QStringList, names);
         QFETCH(QStringList, espeakNames);
         auto voices = kVoices;
@@ -71,12 +89,81 @@ private slots:
             std::reverse(variants.begin(), variants.end());
         }
         QStringList gotNames, gotFiles;
-        for (const auto &v : speech::buildVoiceCatalogue(voices, variants, [&](const QString &) { return mbrola; })) {
+        const auto dictionaryInstalled = [&](const QString &identifier) {
+            return !withoutDictionary.contains(identifier);
+        };
+        for (const auto &v : speech::buildVoiceCatalogue(
+                 voices, variants, [&](const QString &) { return mbrola; }, dictionaryInstalled)) {
             gotNames << v.name;
             gotFiles << QString::fromUtf8(v.id);
         }
         QCOMPARE(gotNames, names);
         QCOMPARE(gotFiles, espeakNames);
+    }
+
+    // espeak-ng's own reading of a voice file: it loads "<name>_dict".
+    void dictionaryOfVoiceFile_data()
+    {
+        QTest::addColumn<QByteArray>("voiceFile");
+        QTest::addColumn<QString>("dictionary");
+        QTest::newRow("named dictionary")
+            << QByteArray("name Chinese\nlanguage cmn-latn-pinyin\nlanguage zh\n\ndictionary cmn\n")
+            << QStringLiteral("cmn");
+        QTest::newRow("first language up to '-'")
+            << QByteArray("name X\nlanguage yue-Latn\nlanguage zh 8\n") << QStringLiteral("yue");
+        QTest::newRow("a later language does not count")
+            << QByteArray("language en-us 2\nlanguage en 3\nlanguage fr\n") << QStringLiteral("en");
+        QTest::newRow("variant is no language")
+            << QByteArray("language variant\nlanguage de\n") << QStringLiteral("de");
+        QTest::newRow("language after dictionary wins")
+            << QByteArray("dictionary hak\nlanguage cmn\n") << QStringLiteral("cmn");
+        QTest::newRow("comments and blanks")
+            << QByteArray("// language fr\n\tlanguage  sv\t// Swedish\r\ndictionary nb // Norwegian\n")
+            << QStringLiteral("nb");
+        QTest::newRow("nothing said: English") << QByteArray("name Twin\npitch 80 118\n") << QStringLiteral("en");
+        QTest::newRow("no file") << QByteArray() << QStringLiteral("en");
+    }
+    void dictionaryOfVoiceFile()
+    {
+        QFETCH(QByteArray, voiceFile);
+        QFETCH(QString, dictionary);
+        QCOMPARE(speech::voiceDictionary(voiceFile), dictionary);
+    }
+
+    // A data folder with a voice under voices/, one under lang/, one whose
+    // dictionary is gone and one whose "dictionary" is a folder.
+    void missingDictionary_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("under lang, present") << QStringLiteral("sit/yue") << QString();
+        QTest::newRow("under voices, present") << QStringLiteral("mb/mb-en1") << QString();
+        QTest::newRow("voices before lang") << QStringLiteral("sit/cmn") << QString();
+        QTest::newRow("gone") << QStringLiteral("sit/hak") << QStringLiteral("hak_dict");
+        QTest::newRow("a folder") << QStringLiteral("gmq/sv") << QStringLiteral("sv_dict");
+    }
+    void missingDictionary()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(QString, missing);
+        QTemporaryDir data;
+        const QDir root(data.path());
+        const auto put = [&](const QString &path, const QByteArray &content) {
+            root.mkpath(QFileInfo(root.filePath(path)).path());
+            QFile f(root.filePath(path));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        };
+        put(QStringLiteral("lang/sit/yue"), "language yue\n");
+        put(QStringLiteral("voices/mb/mb-en1"), "language en\nmbrola en1\n");
+        put(QStringLiteral("voices/sit/cmn"), "language cmn\n");
+        put(QStringLiteral("lang/sit/cmn"), "language hak\n");
+        put(QStringLiteral("lang/sit/hak"), "language hak\n");
+        put(QStringLiteral("lang/gmq/sv"), "language sv\n");
+        for (const char *dict : {"yue_dict", "en_dict", "cmn_dict"})
+            put(QString::fromLatin1(dict), "dictionary");
+        root.mkpath(QStringLiteral("sv_dict"));
+        QCOMPARE(speech::missingDictionaryFile(data.path(), identifier), missing);
     }
 
     void rate_data()
@@ -98,12 +185,34 @@ private slots:
         QCOMPARE(speech::wordsPerMinute(step), wordsPerMinute);
     }
 
-    // Each step is the same factor wherever espeak-ng's limits leave room.
+    // Only the steps below espeak-ng's slowest speed are slowed down
+    // afterwards; every other one is spoken as espeak-ng speaks it.
+    void sampleSpeed_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<double>("speed");
+        QTest::newRow("fastest") << 8 << 1.0;
+        QTest::newRow("normal") << 0 << 1.0;
+        QTest::newRow("slowest espeak-ng reaches") << -7 << 1.0;
+        QTest::newRow("first one below") << -8 << espeakRATE_NORMAL * std::pow(3.0, -0.8) / espeakRATE_MINIMUM;
+        QTest::newRow("slowest") << -12 << espeakRATE_NORMAL * std::pow(3.0, -1.2) / espeakRATE_MINIMUM;
+        QTest::newRow("below range") << -100 << espeakRATE_NORMAL * std::pow(3.0, -1.2) / espeakRATE_MINIMUM;
+    }
+    void sampleSpeed()
+    {
+        QFETCH(int, step);
+        QFETCH(double, speed);
+        QCOMPARE(speech::sampleSpeed(step), speed);
+    }
+
+    // Each step is the same factor, over the whole scale: espeak-ng's speed
+    // times the speed its samples are played at.
     void rateStepsAreEven()
     {
+        const auto heard = [](int step) { return speech::wordsPerMinute(step) * speech::sampleSpeed(step); };
         const double factor = std::pow(3.0, 0.1);
-        for (int step = -7; step < 8; ++step) {
-            const double ratio = double(speech::wordsPerMinute(step + 1)) / speech::wordsPerMinute(step);
+        for (int step = speech::kSlowestRateStep; step < speech::kFastestRateStep; ++step) {
+            const double ratio = heard(step + 1) / heard(step);
             QVERIFY2(std::abs(ratio - factor) < 0.015, qPrintable(QString::number(step)));
         }
     }

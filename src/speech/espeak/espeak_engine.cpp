@@ -48,7 +48,7 @@ public:
         const auto &all = m_worker.voices();
         const auto it = std::find_if(all.begin(), all.end(), [&](const Voice &v) { return v.id == voice.id; });
         if (it == all.end()) {
-            setError(QStringLiteral("no voice named \"%1\"").arg(voice.name));
+            setError(QStringLiteral("没有名为“%1”的声音").arg(voice.name));
             return false;
         }
         m_worker.selectVoice(*it);

@@ -1,6 +1,7 @@
 #include "speech/espeak/espeak_synthesizer.h"
 
 #include "speech/espeak/rate_scale.h"
+#include "speech/espeak/sample_slower.h"
 
 #include <QFile>
 #include <QStringList>
@@ -8,7 +9,9 @@
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
+#include <algorithm>
 #include <mutex>
+#include <optional>
 
 namespace speech {
 namespace {
@@ -24,6 +27,9 @@ struct EspeakProcess {
     bool ready = false;
     QString error;
     int sampleRate = 0;
+    // The data folder espeak-ng settled on, and the voices it can speak with.
+    QString dataPath;
+    std::vector<Voice> voices;
     QByteArray voice;
     int wordsPerMinute = -1;
 };
@@ -73,6 +79,40 @@ std::vector<EspeakVoiceEntry> listed(const espeak_VOICE *const *voices)
     return entries;
 }
 
+// The program's voices of the data folder `dataPath`, or why there are none.
+std::vector<Voice> speakingVoices(const QString &dataPath, QString *none)
+{
+    const auto all = listed(espeak_ListVoices(nullptr));
+    espeak_VOICE wanted{};
+    wanted.languages = "variant";
+    const auto variants = listed(espeak_ListVoices(&wanted));
+    QStringList missing;
+    auto voices = buildVoiceCatalogue(all, variants, mbrolaVoiceInstalled, [&](const QString &identifier) {
+        const QString file = missingDictionaryFile(dataPath, identifier);
+        if (!file.isEmpty() && !missing.contains(file))
+            missing << file;
+        return file.isEmpty();
+    });
+    if (!voices.empty())
+        return voices;
+    if (missing.isEmpty()) {
+        *none = QStringLiteral("语音数据不全，里面没有任何声音");
+        return voices;
+    }
+    // Mandarin's and Cantonese's dictionaries first: they are the ones
+    // missed most.
+    std::sort(missing.begin(), missing.end(), [](const QString &a, const QString &b) {
+        const auto rank = [](const QString &f) {
+            return f == QLatin1String("cmn_dict") ? 0 : f == QLatin1String("yue_dict") ? 1 : 2;
+        };
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a < b;
+    });
+    constexpr qsizetype kNamed = 3;
+    *none = QStringLiteral("语音数据不全，缺少 ") + missing.mid(0, kNamed).join(QStringLiteral("、"))
+        + (missing.size() > kNamed ? QStringLiteral(" 等") : QString());
+    return voices;
+}
+
 } // namespace
 
 EspeakSynthesizer::EspeakSynthesizer(QString dataDir)
@@ -100,8 +140,15 @@ bool EspeakSynthesizer::initialize(QString *error)
             p.sampleRate = espeak_ng_GetSampleRate();
             p.ready = p.sampleRate > 0;
         }
-        if (!p.ready)
-            p.error = QStringLiteral("espeak-ng cannot start: %1").arg(statusText(status));
+        if (!p.ready) {
+            p.error = QStringLiteral("语音数据缺失或损坏：%1").arg(statusText(status));
+        } else {
+            const char *path = nullptr;
+            espeak_Info(&path);
+            p.dataPath = QFile::decodeName(path ? path : "");
+            p.voices = speakingVoices(p.dataPath, &p.error);
+            p.ready = !p.voices.empty();
+        }
     }
     m_sampleRate = p.sampleRate;
     if (!p.ready && error)
@@ -113,13 +160,7 @@ std::vector<Voice> EspeakSynthesizer::voices()
 {
     EspeakProcess &p = espeakProcess();
     std::lock_guard lock(p.mutex);
-    if (!p.ready)
-        return {};
-    const auto all = listed(espeak_ListVoices(nullptr));
-    espeak_VOICE wanted{};
-    wanted.languages = "variant";
-    const auto variants = listed(espeak_ListVoices(&wanted));
-    return buildVoiceCatalogue(all, variants, mbrolaVoiceInstalled);
+    return p.ready ? p.voices : std::vector<Voice>{};
 }
 
 bool EspeakSynthesizer::selectVoice(const Voice &voice)
@@ -138,7 +179,11 @@ bool EspeakSynthesizer::selectVoice(const Voice &voice)
     return true;
 }
 
-void EspeakSynthesizer::setRateStep(int step) { m_wordsPerMinute = wordsPerMinute(step); }
+void EspeakSynthesizer::setRateStep(int step)
+{
+    m_wordsPerMinute = wordsPerMinute(step);
+    m_sampleSpeed = sampleSpeed(step);
+}
 
 bool EspeakSynthesizer::synthesize(const QString &text, bool sentenceEnd, const SampleSink &sink)
 {
@@ -159,13 +204,25 @@ bool EspeakSynthesizer::synthesize(const QString &text, bool sentenceEnd, const 
         p.wordsPerMinute = wpm;
     }
 
+    // Below espeak-ng's slowest speed its samples are slowed down on their
+    // way to the sink; a new slower for each text, so the same text always
+    // comes out as the same samples.
+    std::optional<SampleSlower> slower;
+    SampleSink slowed;
+    if (m_sampleSpeed < 1.0) {
+        slower.emplace(p.sampleRate, m_sampleSpeed, sink);
+        slowed = [&](const std::int16_t *samples, std::size_t count) { return slower->write(samples, count); };
+    }
+
     QByteArray utf8 = text.toUtf8();
     utf8.replace('\0', ' ');
-    SynthCall call{&sink};
+    SynthCall call{slower ? &slowed : &sink};
     const unsigned flags = espeakCHARS_UTF8 | (sentenceEnd ? espeakENDPAUSE : 0u);
     const espeak_ERROR result = espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0,
                                              flags, nullptr, &call);
-    return result == EE_OK && !call.stopped;
+    if (result != EE_OK || call.stopped)
+        return false;
+    return !slower || slower->finish();
 }
 
 QString EspeakSynthesizer::phonemes(const QString &text)

@@ -11,6 +11,8 @@ namespace speech {
 // of going to a sound device. espeak-ng keeps one instance per process, so
 // every EspeakSynthesizer shares it and holds a process-wide lock while it
 // uses it; the first one to initialise decides where the data comes from.
+// Its voices are those whose dictionary the data folder holds; a folder
+// without any such voice cannot be used.
 class EspeakSynthesizer final : public Synthesizer {
 public:
     // `dataDir`: a folder holding espeak-ng-data, or the data folder itself;
@@ -33,6 +35,8 @@ private:
     int m_sampleRate = 0;
     QByteArray m_voice;
     int m_wordsPerMinute = 0;
+    // Below 1 for the speeds espeak-ng cannot reach itself; see rate_scale.h.
+    double m_sampleSpeed = 1.0;
 };
 
 } // namespace speech

@@ -108,7 +108,7 @@ bool PulseConnection::ensureConnected(std::chrono::milliseconds timeout, QString
         return false;
     };
     if (!m_loop)
-        return fail(QStringLiteral("the PulseAudio main loop did not start"));
+        return fail(QStringLiteral("无法连接声音服务器：PulseAudio 的事件循环没有启动"));
     if (isConnected())
         return true;
     disconnect();
@@ -119,10 +119,11 @@ bool PulseConnection::ensureConnected(std::chrono::milliseconds timeout, QString
     m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_loop), kApplicationName, props);
     pa_proplist_free(props);
     if (!m_context)
-        return fail(QStringLiteral("cannot create a PulseAudio context"));
+        return fail(QStringLiteral("无法连接声音服务器：PulseAudio 连接建立失败"));
     pa_context_set_state_callback(m_context, onContextState, this);
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        return fail(QStringLiteral("no sound server: %1").arg(QString::fromUtf8(pa_strerror(pa_context_errno(m_context)))));
+        return fail(
+            QStringLiteral("找不到声音服务器：%1").arg(QString::fromUtf8(pa_strerror(pa_context_errno(m_context)))));
 
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
@@ -130,9 +131,10 @@ bool PulseConnection::ensureConnected(std::chrono::milliseconds timeout, QString
         if (state == PA_CONTEXT_READY)
             return true;
         if (!PA_CONTEXT_IS_GOOD(state))
-            return fail(QStringLiteral("no sound server: %1").arg(QString::fromUtf8(pa_strerror(pa_context_errno(m_context)))));
+            return fail(QStringLiteral("找不到声音服务器：%1")
+                            .arg(QString::fromUtf8(pa_strerror(pa_context_errno(m_context)))));
         if (!waitUntil(deadline) && pa_context_get_state(m_context) != PA_CONTEXT_READY)
-            return fail(QStringLiteral("the sound server did not answer in time"));
+            return fail(QStringLiteral("声音服务器没有应答"));
     }
 }
 

@@ -83,7 +83,7 @@ bool PulseOutput::createStream(int sampleRate, QString *error)
     m_stream = pa_stream_new_with_proplist(m_connection.context(), kSpeechMediaName, &format, &map, props);
     pa_proplist_free(props);
     if (!m_stream) {
-        *error = QStringLiteral("cannot create the speech stream");
+        *error = QStringLiteral("声音服务器无法播放：建立声音流失败");
         return false;
     }
     pa_stream_set_state_callback(m_stream, onStreamEvent, this);
@@ -100,7 +100,7 @@ bool PulseOutput::createStream(int sampleRate, QString *error)
     const StereoVolume startVolume = share.volume();
     const pa_cvolume volume = toCVolume(startVolume);
     if (pa_stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, &volume, nullptr) < 0) {
-        *error = QStringLiteral("cannot connect the speech stream");
+        *error = QStringLiteral("声音服务器无法播放：接通声音流失败");
         dropStream();
         return false;
     }
@@ -110,7 +110,7 @@ bool PulseOutput::createStream(int sampleRate, QString *error)
             break;
     }
     if (pa_stream_get_state(m_stream) != PA_STREAM_READY) {
-        *error = QStringLiteral("the sound server refused the speech stream");
+        *error = QStringLiteral("声音服务器拒绝播放朗读的声音");
         dropStream();
         return false;
     }

@@ -3,7 +3,19 @@
 #include "speech/render_ticket.h"
 #include "speech/espeak/wav_writer.h"
 
+#include <algorithm>
+
 namespace speech {
+namespace {
+
+// Whether a text holds anything to be read aloud: a letter or a digit, not
+// only blanks and punctuation, which may well sound like nothing.
+bool hasSomethingToSay(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+} // namespace
 
 SpeechWorker::SpeechWorker(std::unique_ptr<Synthesizer> synthesizer, std::unique_ptr<PlaybackOutput> output,
                            SpeechEndListener onSpeechEnd)
@@ -26,7 +38,7 @@ SpeechWorker::~SpeechWorker()
     m_wake.notify_all();
     m_thread.join();
     for (RenderTask &task : m_renders)
-        task.ticket->complete(false, QStringLiteral("the speech engine was released"));
+        task.ticket->complete(false, QStringLiteral("朗读引擎已关闭"));
 }
 
 bool SpeechWorker::start(QString *error)
@@ -202,7 +214,10 @@ void SpeechWorker::speakPiece(SpeakTask &task, const Settings &settings)
         if (cut())
             return false;
         // A piece resumed after a render is synthesised again from its
-        // start; what was heard already is passed over.
+        // start; what was heard already is passed over. The count is of
+        // samples as the synthesiser hands them out, slowed down at the
+        // slowest speeds: it slows every piece afresh, so a piece said again
+        // with its own settings is slowed just as it was the first time.
         const std::size_t from = seen < skip ? std::min(count, skip - seen) : 0;
         const std::size_t blockStart = seen;
         seen += count;
@@ -222,7 +237,7 @@ void SpeechWorker::speakPiece(SpeakTask &task, const Settings &settings)
         return;
     }
     if (outputFailed) {
-        const QString why = QStringLiteral("the sound server went away");
+        const QString why = QStringLiteral("声音服务器断开了");
         {
             std::lock_guard lock(m_mutex);
             m_playbackError = why;
@@ -263,16 +278,22 @@ void SpeechWorker::renderFile(RenderTask &task)
         const bool said = m_synth->synthesize(task.text.mid(piece.begin, piece.end - piece.begin), piece.sentenceEnd, sink);
         if (stopped()) {
             writer.discard();
-            ticket.complete(false, QStringLiteral("cancelled"));
+            ticket.complete(false, QStringLiteral("已取消"));
             return;
         }
         if (!said || !written) {
-            const QString why = written ? QStringLiteral("speech synthesis failed") : writer.errorString();
+            const QString why = written ? QStringLiteral("合成语音时出错") : writer.errorString();
             writer.discard();
             ticket.complete(false, why);
             return;
         }
         ticket.report(double(piece.end) / double(chunker.size()));
+    }
+    // A file of silence must not pass for the text read aloud.
+    if (hasSomethingToSay(task.text) && !writer.heardSound()) {
+        writer.discard();
+        ticket.complete(false, QStringLiteral("所选的声音读不出这段文字，合成的只有静音"));
+        return;
     }
     if (!writer.commit()) {
         ticket.complete(false, writer.errorString());

@@ -32,7 +32,8 @@ public:
     virtual void setRateStep(int step) = 0;
 
     // Speaks `text` into `sink`; true when all of it was delivered.
-    // `sentenceEnd` adds the pause that closes a sentence.
+    // `sentenceEnd` adds the pause that closes a sentence. Speeds below
+    // what the synthesiser reaches itself arrive already slowed down.
     virtual bool synthesize(const QString &text, bool sentenceEnd, const SampleSink &sink) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "speech/espeak/voice_catalogue.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -62,10 +63,13 @@ std::vector<NumberedVariant> numberedVariants(const std::vector<EspeakVoiceEntry
 
 std::vector<Voice> buildVoiceCatalogue(const std::vector<EspeakVoiceEntry> &voices,
                                        const std::vector<EspeakVoiceEntry> &variants,
-                                       const std::function<bool(const QString &)> &mbrolaUsable)
+                                       const std::function<bool(const QString &)> &mbrolaUsable,
+                                       const std::function<bool(const QString &)> &dictionaryInstalled)
 {
     std::vector<Voice> mandarin, cantonese, others;
     for (const EspeakVoiceEntry &v : voices) {
+        if (!dictionaryInstalled || !dictionaryInstalled(v.identifier))
+            continue;
         if (sameIdentifier(v.identifier, kMandarinIdentifier)) {
             const QByteArray base = v.identifier.toUtf8();
             mandarin.push_back({QStringLiteral("普通话"), base, v.language});
@@ -123,6 +127,45 @@ bool mbrolaVoiceInstalled(const QString &identifier)
         return false;
     const QDir root(QStringLiteral("/usr/share/mbrola"));
     return QFileInfo::exists(root.filePath(database + u'/' + database)) || QFileInfo(root.filePath(database)).isFile();
+}
+
+QString voiceDictionary(const QByteArray &voiceFile)
+{
+    QString dictionary = QStringLiteral("en");
+    bool languageSeen = false;
+    for (const QByteArray &raw : voiceFile.split('\n')) {
+        QByteArray line = raw;
+        if (const qsizetype comment = line.indexOf("//"); comment >= 0)
+            line.truncate(comment);
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() < 2)
+            continue;
+        const QString value = QString::fromUtf8(words[1]);
+        if (words[0] == "language" && value != QLatin1String("variant") && !languageSeen) {
+            // Only the first language counts, and only up to its first '-'.
+            languageSeen = true;
+            dictionary = value.section(u'-', 0, 0);
+        } else if (words[0] == "dictionary") {
+            dictionary = value;
+        }
+    }
+    return dictionary;
+}
+
+QString missingDictionaryFile(const QString &dataDir, const QString &identifier)
+{
+    // espeak-ng looks for a voice file under voices/ first, then under lang/.
+    const QDir data(dataDir);
+    QByteArray voiceFile;
+    for (const QString &folder : {QStringLiteral("voices/"), QStringLiteral("lang/")}) {
+        QFile file(data.filePath(folder + identifier));
+        if (file.open(QIODevice::ReadOnly)) {
+            voiceFile = file.readAll();
+            break;
+        }
+    }
+    const QString dictionary = voiceDictionary(voiceFile) + QStringLiteral("_dict");
+    return QFileInfo(data.filePath(dictionary)).isFile() ? QString() : dictionary;
 }
 
 } // namespace speech

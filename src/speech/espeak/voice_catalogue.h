@@ -25,14 +25,26 @@ struct EspeakVoiceEntry {
 // then each numbered male and female variant, then Cantonese, then every
 // other voice by name. Only voices that can speak are kept: the plain "cmn"
 // voice is left out because it spells Chinese characters as pinyin and reads
-// the pinyin as English, and MBROLA voices only when `mbrolaUsable` accepts
-// their identifier.
+// the pinyin as English, MBROLA voices only when `mbrolaUsable` accepts
+// their identifier, and every voice only when `dictionaryInstalled` does:
+// without its dictionary espeak-ng reads nothing but silence.
 std::vector<Voice> buildVoiceCatalogue(const std::vector<EspeakVoiceEntry> &voices,
                                        const std::vector<EspeakVoiceEntry> &variants,
-                                       const std::function<bool(const QString &identifier)> &mbrolaUsable);
+                                       const std::function<bool(const QString &identifier)> &mbrolaUsable,
+                                       const std::function<bool(const QString &identifier)> &dictionaryInstalled);
 
 // Whether the MBROLA program and the database an "mb/…" voice needs are
 // installed.
 bool mbrolaVoiceInstalled(const QString &identifier);
+
+// The dictionary espeak-ng loads for a voice, read from the voice file's
+// text as espeak-ng reads it: a "dictionary" line, or else the language of
+// the first "language" line up to its first '-', or else "en". The
+// dictionary "cmn" is the file "cmn_dict" in the data folder.
+QString voiceDictionary(const QByteArray &voiceFile);
+
+// The dictionary file ("cmn_dict") the voice `identifier` ("sit/yue") needs
+// and the espeak-ng data folder `dataDir` lacks; empty when it is there.
+QString missingDictionaryFile(const QString &dataDir, const QString &identifier);
 
 } // namespace speech

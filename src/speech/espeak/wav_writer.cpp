@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@ bool WavWriter::open(const QString &path, int sampleRate)
 {
     discard();
     m_error.clear();
+    m_heardSound = false;
     const QFileInfo target(path);
     m_target = target.absoluteFilePath();
 
@@ -44,7 +46,7 @@ bool WavWriter::open(const QString &path, int sampleRate)
     if (fd < 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         m_temporary.clear();
-        return fail(QStringLiteral("cannot create a file in %1: %2").arg(target.absolutePath(), why));
+        return fail(QStringLiteral("无法在文件夹 %1 中新建文件：%2").arg(target.absolutePath(), why));
     }
 
     SF_INFO info{};
@@ -54,7 +56,7 @@ bool WavWriter::open(const QString &path, int sampleRate)
     m_file = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
     if (!m_file) {
         ::close(fd);
-        return fail(QStringLiteral("cannot write WAV: %1").arg(QString::fromUtf8(sf_strerror(nullptr))));
+        return fail(QStringLiteral("无法写入文件：%1").arg(QString::fromUtf8(sf_strerror(nullptr))));
     }
     sf_command(m_file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
     return true;
@@ -66,7 +68,9 @@ bool WavWriter::write(const std::int16_t *samples, std::size_t count)
         return false;
     const auto n = static_cast<sf_count_t>(count);
     if (sf_write_short(m_file, samples, n) != n)
-        return fail(QStringLiteral("cannot write WAV: %1").arg(QString::fromUtf8(sf_strerror(m_file))));
+        return fail(QStringLiteral("无法写入文件：%1").arg(QString::fromUtf8(sf_strerror(m_file))));
+    for (std::size_t i = 0; i < count && !m_heardSound; ++i)
+        m_heardSound = std::abs(int(samples[i])) > kSilenceLevel;
     return true;
 }
 
@@ -78,9 +82,9 @@ bool WavWriter::commit()
     const int closed = sf_close(m_file);
     m_file = nullptr;
     if (closed != 0)
-        return fail(QStringLiteral("cannot finish WAV: %1").arg(QString::fromUtf8(sf_error_number(closed))));
+        return fail(QStringLiteral("无法写完文件：%1").arg(QString::fromUtf8(sf_error_number(closed))));
     if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
-        return fail(QStringLiteral("cannot save %1: %2").arg(m_target, QString::fromLocal8Bit(std::strerror(errno))));
+        return fail(QStringLiteral("无法保存为 %1：%2").arg(m_target, QString::fromLocal8Bit(std::strerror(errno))));
     m_temporary.clear();
     return true;
 }

@@ -25,6 +25,11 @@ public:
     bool commit();
     void discard();
 
+    // Whether any sample written since open() stands out of silence.
+    bool heardSound() const { return m_heardSound; }
+    // Samples this far from zero, or less, are silence: about −60 dBFS.
+    static constexpr int kSilenceLevel = 32;
+
     QString errorString() const { return m_error; }
 
 private:
@@ -34,6 +39,7 @@ private:
     QString m_target;
     QString m_temporary;
     QString m_error;
+    bool m_heardSound = false;
 };
 
 } // namespace speech
