@@ -79,7 +79,12 @@ void 主窗口::朗读_被单击()
         return;
     }
     if (m_ui->助手->currentIndex() < 0) {
-        runtime::messageBox(this, QStringLiteral("请选择朗读助手"));
+        // No voice to choose because the engine cannot work at all: say why.
+        if (m_ui->助手->count() == 0 && !m_state.语音对象->prepare())
+            runtime::messageBox(this, QStringLiteral("无法朗读：") + m_state.语音对象->errorString(),
+                                runtime::kWarningOk);
+        else
+            runtime::messageBox(this, QStringLiteral("请选择朗读助手"));
         return;
     }
     选用所选声音();

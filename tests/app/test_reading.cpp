@@ -185,6 +185,23 @@ private slots:
         QCOMPARE(ui().标签1->text(), QStringLiteral("点击 开始朗读 即可开始朗读内容"));
     }
 
+    void an_engine_without_its_data_says_why_there_is_no_voice()
+    {
+        calls.clear();
+        auto engine = std::make_unique<RecordingEngine>(&calls, kVoices);
+        engine->broken = QStringLiteral("语音数据不全，缺少 cmn_dict");
+        state.语音对象 = std::move(engine);
+        window = new app::主窗口(state, env->platform);
+        window->created();
+        QCOMPARE(ui().助手->count(), 0);
+        type("abc");
+        ui().朗读->click();
+        QCOMPARE(prompts->messages.size(), 1u);
+        QCOMPARE(prompts->messages[0].text, QStringLiteral("无法朗读：语音数据不全，缺少 cmn_dict"));
+        QCOMPARE(prompts->messages[0].flags, 0x30);
+        QVERIFY(ui().朗读->isEnabled() && !ui().停止->isEnabled());
+    }
+
     void speech_that_cannot_start_is_no_reading()
     {
         open();
