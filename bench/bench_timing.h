@@ -6,7 +6,8 @@
 #include <cstdio>
 
 // The best of a few runs: the least disturbed by whatever else the machine does.
-template <typename F> double bestSeconds(int rounds, F &&work)
+template <typename F>
+double bestSeconds(int rounds, F &&work)
 {
     double best = 1e9;
     for (int i = 0; i < rounds; ++i) {

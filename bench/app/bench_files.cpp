@@ -1,10 +1,10 @@
 // Figures for a 10 MB book in GBK: importing it into the box, and exporting
 // the box's text again, each through the window's own handlers.
-#include "support/test_platform.h"
 #include "app/main_window.h"
-#include "bench_timing.h"
 #include "base/ansi_codec.h"
+#include "bench_timing.h"
 #include "support/scripted_prompts.h"
+#include "support/test_platform.h"
 #include "ui_main_window.h"
 
 #include <QApplication>

@@ -35,7 +35,6 @@ namespace {
 
 constexpr double targetShare = 0.2; // of cp's speed
 
-
 // Best of `runs`, in seconds. `prepare` runs untimed before each run.
 double best(int runs, const std::function<void()> &prepare, const std::function<bool()> &run)
 {
@@ -62,10 +61,7 @@ bool runProcess(const QString &program, const QStringList &args)
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-double mbPerSecond(qint64 bytes, double seconds)
-{
-    return double(bytes) / 1e6 / seconds;
-}
+double mbPerSecond(qint64 bytes, double seconds) { return double(bytes) / 1e6 / seconds; }
 
 void line(const char *what, qint64 bytes, double seconds)
 {
@@ -98,11 +94,11 @@ int main(int argc, char **argv)
         QFile f(ini);
         if (!f.open(QIODevice::WriteOnly)
             || f.write("[Reader]\r\nSpeed=3\r\nVolume=80\r\n\r\n[Saved]\r\nText=\r\n"
-                       "\r\n[Window]\r\nLeft=100\r\nTop=100\r\n") < 0)
+                       "\r\n[Window]\r\nLeft=100\r\nTop=100\r\n")
+                < 0)
             return 1;
     }
-    if (!ini::writeItem(ini, u"Saved"_s, u"Text"_s, value)
-        || ini::readItem(ini, u"Saved"_s, u"Text"_s) != value) {
+    if (!ini::writeItem(ini, u"Saved"_s, u"Text"_s, value) || ini::readItem(ini, u"Saved"_s, u"Text"_s) != value) {
         std::fprintf(stderr, "the value did not come back\n");
         return 1;
     }
@@ -116,25 +112,17 @@ int main(int argc, char **argv)
 
     const auto nothing = [] {};
 
-    const double write = best(runs, nothing, [&] {
-        return ini::writeItem(ini, u"Saved"_s, u"Text"_s, value);
-    });
-    const double read = best(runs, nothing, [&] {
-        return ini::readItem(ini, u"Saved"_s, u"Text"_s).size() == value.size();
-    });
+    const double write = best(runs, nothing, [&] { return ini::writeItem(ini, u"Saved"_s, u"Text"_s, value); });
+    const double read = best(runs, nothing,
+                             [&] { return ini::readItem(ini, u"Saved"_s, u"Text"_s).size() == value.size(); });
     const QByteArray valueBytesArray = ansi::encode(value);
-    const double writeBytes = best(runs, nothing, [&] {
-        return ini::writeItemBytes(ini, "Saved", "Text", valueBytesArray);
-    });
-    const double readBytes = best(runs, nothing, [&] {
-        return ini::readItemBytes(ini, "Saved", "Text").size() == valueBytesArray.size();
-    });
-    const double cp = best(runs + 1, nothing, [&] {
-        return runProcess(u"/bin/cp"_s, {copySource, copyTarget});
-    });
+    const double writeBytes = best(runs, nothing,
+                                   [&] { return ini::writeItemBytes(ini, "Saved", "Text", valueBytesArray); });
+    const double readBytes = best(
+        runs, nothing, [&] { return ini::readItemBytes(ini, "Saved", "Text").size() == valueBytesArray.size(); });
+    const double cp = best(runs + 1, nothing, [&] { return runProcess(u"/bin/cp"_s, {copySource, copyTarget}); });
     const double cpSync = best(runs, nothing, [&] {
-        return runProcess(u"/bin/sh"_s, {u"-c"_s, u"cp \"$0\" \"$1\" && sync \"$1\""_s,
-                                         copySource, copyTarget});
+        return runProcess(u"/bin/sh"_s, {u"-c"_s, u"cp \"$0\" \"$1\" && sync \"$1\""_s, copySource, copyTarget});
     });
     QFile::remove(copyTarget);
 
@@ -155,7 +143,6 @@ int main(int argc, char **argv)
     std::printf("  write %5.3f x cp: %s\n", writeSpeed / cpSpeed, verdict(writeSpeed / cpSpeed));
     std::printf("  read  %5.3f x cp: %s\n", readSpeed / cpSpeed, verdict(readSpeed / cpSpeed));
     std::printf("Against cp && sync (the write syncs too):\n");
-    std::printf("  write %5.3f x cp && sync: %s\n", writeSpeed / cpSyncSpeed,
-                verdict(writeSpeed / cpSyncSpeed));
+    std::printf("  write %5.3f x cp && sync: %s\n", writeSpeed / cpSyncSpeed, verdict(writeSpeed / cpSyncSpeed));
     return 0;
 }

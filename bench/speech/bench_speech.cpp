@@ -72,8 +72,9 @@ std::optional<double> espeakWrites(const QString &textFile, const QString &wav)
     QElapsedTimer timer;
     timer.start();
     QProcess p;
-    p.start(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QStringLiteral("cmn-latn-pinyin"), QStringLiteral("-s"),
-                                          QStringLiteral("175"), QStringLiteral("-w"), wav, QStringLiteral("-f"), textFile});
+    p.start(QStringLiteral("espeak-ng"),
+            {QStringLiteral("-v"), QStringLiteral("cmn-latn-pinyin"), QStringLiteral("-s"), QStringLiteral("175"),
+             QStringLiteral("-w"), wav, QStringLiteral("-f"), textFile});
     if (!p.waitForFinished(600000) || p.exitCode() != 0)
         return std::nullopt;
     return timer.nsecsElapsed() / 1e9;
@@ -106,8 +107,8 @@ int main(int argc, char **argv)
 
     if (listening) {
         const auto t = firstSound(*engine, probe, kShort, 5);
-        figure("Speak to first sound, 10 characters", t ? QStringLiteral("%1 s").arg(*t, 0, 'f', 3) : QStringLiteral("not heard"),
-               "<= 0.3 s");
+        figure("Speak to first sound, 10 characters",
+               t ? QStringLiteral("%1 s").arg(*t, 0, 'f', 3) : QStringLiteral("not heard"), "<= 0.3 s");
     }
 
     const long long before = residentBytes();
@@ -123,8 +124,8 @@ int main(int argc, char **argv)
     figure("Speak returns, 10 MB text", QStringLiteral("%1 ms").arg(returned * 1000, 0, 'f', 2), "<= 50 ms");
     if (listening) {
         const auto heard = probe.waitForSound(t0, 5s);
-        figure("Speak to first sound, 10 MB text", heard ? QStringLiteral("%1 s").arg(*heard, 0, 'f', 3) : QStringLiteral("not heard"),
-               "<= 0.3 s");
+        figure("Speak to first sound, 10 MB text",
+               heard ? QStringLiteral("%1 s").arg(*heard, 0, 'f', 3) : QStringLiteral("not heard"), "<= 0.3 s");
     }
     std::this_thread::sleep_for(5s);
     engine->stop();
@@ -177,7 +178,8 @@ int main(int argc, char **argv)
     }
     const double o = *std::min_element(ours.begin(), ours.end());
     const double e = *std::min_element(theirs.begin(), theirs.end());
-    std::printf("Render of %.0f KB: ours %.2f s, espeak-ng -w %.2f s (best of 3 each)\n", sample.toUtf8().size() / 1024.0, o, e);
+    std::printf("Render of %.0f KB: ours %.2f s, espeak-ng -w %.2f s (best of 3 each)\n",
+                sample.toUtf8().size() / 1024.0, o, e);
     figure("Speak to file speed, ratio to espeak-ng -w", QStringLiteral("%1").arg(e / o, 0, 'f', 2), ">= 0.9");
     return 0;
 }

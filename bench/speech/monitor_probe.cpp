@@ -29,8 +29,9 @@ bool MonitorProbe::start(const std::string &source, std::string *error)
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.fragsize = kBlockFrames * 4;
     int err = 0;
-    m_pa = pa_simple_new(nullptr, "speech benchmark", PA_STREAM_RECORD, source.empty() ? "@DEFAULT_MONITOR@" : source.c_str(),
-                         "monitor", &format, nullptr, &attr, &err);
+    m_pa = pa_simple_new(nullptr, "speech benchmark", PA_STREAM_RECORD,
+                         source.empty() ? "@DEFAULT_MONITOR@" : source.c_str(), "monitor", &format, nullptr, &attr,
+                         &err);
     if (!m_pa) {
         *error = pa_strerror(err);
         return false;

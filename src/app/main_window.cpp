@@ -63,15 +63,15 @@ QIcon 程序图标()
 }
 
 主窗口::主窗口(ProcessState &state, const Platform &platform)
-    : 系统音量1(platform.makeVolume()),
-      导入文本({Mode::Open, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："), 文本文件筛选, 文本默认扩展名}),
-      导出文本({Mode::Save, QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置："), 文本文件筛选, 文本默认扩展名}),
-      声音({Mode::Save, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："),
-            QStringLiteral("Ar-vex朗读声音文件|*.wav"), QStringLiteral(".wav")}),
-      m_state(state),
-      配置文件(platform.programDirectory),
-      m_backup(text::备份文件(platform.programDirectory)),
-      m_ui(std::make_unique<Ui::主窗口设计>())
+    : 系统音量1(platform.makeVolume())
+    , 导入文本({Mode::Open, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："), 文本文件筛选, 文本默认扩展名})
+    , 导出文本({Mode::Save, QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置："), 文本文件筛选, 文本默认扩展名})
+    , 声音({Mode::Save, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："),
+            QStringLiteral("Ar-vex朗读声音文件|*.wav"), QStringLiteral(".wav")})
+    , m_state(state)
+    , 配置文件(platform.programDirectory)
+    , m_backup(text::备份文件(platform.programDirectory))
+    , m_ui(std::make_unique<Ui::主窗口设计>())
 {
     m_ui->setupUi(this);
     move(50, 50); // the design position; Designer keeps only the size of a top-level window

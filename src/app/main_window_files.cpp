@@ -1,15 +1,15 @@
 // Text files in and out, and the speech of the text into a WAV file.
 #include "app/main_window.h"
-#include "base/ansi_codec.h"
 #include "app/runtime/prompts.h"
-#include "speech/render_job.h"
+#include "base/ansi_codec.h"
 #include "speech/reading/speed.h"
+#include "speech/render_job.h"
 #include "text/text_file.h"
 #include "ui_main_window.h"
 
 #include <QEventLoop>
-#include <QScopeGuard>
 #include <QProgressDialog>
+#include <QScopeGuard>
 
 namespace app {
 namespace {

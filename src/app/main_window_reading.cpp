@@ -2,8 +2,8 @@
 // status line that follows them.
 #include "app/main_window.h"
 #include "app/runtime/prompts.h"
-#include "base/text_to_int.h"
 #include "app/runtime/window_ops.h"
+#include "base/text_to_int.h"
 #include "settings/settings_file.h"
 #include "speech/reading/speed.h"
 #include "speech/reading/status_rules.h"
@@ -21,7 +21,9 @@ const QString 结束语 = QStringLiteral("。程序朗读完毕！谢谢您的�
 // The status rules read the controls themselves, afresh at each test.
 class 主窗口状态 final : public reading::状态来源 {
 public:
-    explicit 主窗口状态(Ui::主窗口设计 &ui) : m_ui(ui) {}
+    explicit 主窗口状态(Ui::主窗口设计 &ui)
+        : m_ui(ui)
+    {}
     QString 标题() const override { return m_ui.标签1->text(); }
     void 设置标题(const QString &caption) override { m_ui.标签1->setText(caption); }
     bool 朗读可用() const override { return m_ui.朗读->isEnabled(); }
@@ -74,8 +76,7 @@ void 主窗口::朗读_被单击()
     if (m_ui->文本->document()->isEmpty()) {
         // An empty box is never stored: it would overwrite the one saved text.
         设置文本内容({});
-        runtime::messageBox(this, QStringLiteral("请输入需要朗读的内容！"), runtime::kPlainOk,
-                            QStringLiteral("HBq"));
+        runtime::messageBox(this, QStringLiteral("请输入需要朗读的内容！"), runtime::kPlainOk, QStringLiteral("HBq"));
         return;
     }
     if (m_ui->助手->currentIndex() < 0) {

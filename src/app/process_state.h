@@ -21,7 +21,7 @@ using 窗口过程 = std::function<qintptr(quintptr, quint32, quintptr, qintptr)
 // Everything starts zero or empty; each member owns what it holds and frees
 // the old value before it stores a new one. Only the GUI thread touches it.
 struct ProcessState {
-    std::unique_ptr<QFile> 导入文件号;               // the file held open by the last import
+    std::unique_ptr<QFile> 导入文件号;              // the file held open by the last import
     QByteArray 皮肤数据;                            // private copy of the skin in use
     std::unique_ptr<speech::SpeechEngine> 语音对象; // the one speech engine
     int 透明度 = 0;                                 // opacity count of the main window, 0 … 255

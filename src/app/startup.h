@@ -18,7 +18,9 @@ int 启动钩子();
 // scope, after the main window is gone, however the loop returned.
 class 退出清理登记 {
 public:
-    explicit 退出清理登记(ProcessState &state) : m_state(state) {}
+    explicit 退出清理登记(ProcessState &state)
+        : m_state(state)
+    {}
     ~退出清理登记() { 退出清理(m_state); }
     退出清理登记(const 退出清理登记 &) = delete;
     退出清理登记 &operator=(const 退出清理登记 &) = delete;

@@ -13,10 +13,7 @@ namespace {
 // ---------------------------------------------------------------------------
 // Lines
 
-constexpr bool isBlank(char c) noexcept
-{
-    return c == ' ' || c == '\t';
-}
+constexpr bool isBlank(char c) noexcept { return c == ' ' || c == '\t'; }
 
 QByteArrayView trimmed(QByteArrayView s) noexcept
 {
@@ -40,8 +37,7 @@ qsizetype find(QByteArrayView content, qsizetype from, qsizetype to, char c) noe
 // One line of the content. `end` leaves out the line break ("\n", "\r\n" or,
 // in files from old Macs, "\r" alone); `next` is where the following line
 // starts, or the content's size for a last line that has no line break.
-struct Line
-{
+struct Line {
     qsizetype begin;
     qsizetype end;
     qsizetype next;
@@ -67,10 +63,7 @@ Line lineAt(QByteArrayView content, qsizetype begin) noexcept
 
 // Where the first line starts: after a UTF-8 byte-order mark, which an
 // editor may have put before the first section.
-qsizetype contentStart(QByteArrayView content) noexcept
-{
-    return content.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-}
+qsizetype contentStart(QByteArrayView content) noexcept { return content.startsWith("\xEF\xBB\xBF") ? 3 : 0; }
 
 // The line break to use for new lines: the one the file already uses, judged
 // by its first line, or "\n" for a file with none yet.
@@ -117,18 +110,14 @@ bool sameName(QByteArrayView a, QByteArrayView b) noexcept
 // ---------------------------------------------------------------------------
 // What a line says
 
-struct LineKind
-{
+struct LineKind {
     enum Kind { Other, Section, Item } kind = Other;
-    QByteArrayView name;       // section name or key, trimmed
-    qsizetype valueBegin = 0;  // for items: the trimmed value's bounds
+    QByteArrayView name;      // section name or key, trimmed
+    qsizetype valueBegin = 0; // for items: the trimmed value's bounds
     qsizetype valueEnd = 0;
 };
 
-constexpr bool startsComment(char c) noexcept
-{
-    return c == ';' || c == '#';
-}
+constexpr bool startsComment(char c) noexcept { return c == ';' || c == '#'; }
 
 // A section header is "[name]" with anything after the ']' ignored; an item
 // is "key=value" split at the first '='. Comments start with ';' or '#'.
@@ -162,8 +151,7 @@ LineKind classify(QByteArrayView content, const Line &line) noexcept
 // Finding an item
 
 // Where the item is, or where a new one would go.
-struct Lookup
-{
+struct Lookup {
     enum State { NoSection, NoKey, Found } state = NoSection;
     // Found: the value's bounds.
     qsizetype valueBegin = 0;
@@ -215,10 +203,7 @@ Lookup lookup(QByteArrayView content, QByteArrayView section, QByteArrayView key
 // ---------------------------------------------------------------------------
 // Changing an item
 
-bool hasLineBreak(QByteArrayView s) noexcept
-{
-    return s.contains('\n') || s.contains('\r');
-}
+bool hasLineBreak(QByteArrayView s) noexcept { return s.contains('\n') || s.contains('\r'); }
 
 bool canWriteNames(QByteArrayView section, QByteArrayView key) noexcept
 {
@@ -240,8 +225,7 @@ bool canWriteNames(QByteArrayView section, QByteArrayView key) noexcept
 // The new content is old[0, cut) + lead + value + trail + old[resume, end).
 // Kept in pieces so that a large value or file is written without first being
 // copied into one buffer.
-struct Splice
-{
+struct Splice {
     qsizetype cut = 0;
     QByteArray lead;
     QByteArray trail;
@@ -298,12 +282,15 @@ Splice plan(QByteArrayView content, QByteArrayView section, QByteArrayView key)
 // than read: copying tens of megabytes into a fresh buffer costs more than
 // the whole lookup. Our own writes replace files by renaming, never by
 // truncating them in place, so a mapping stays valid while we use it.
-class FileContent
-{
+class FileContent {
 public:
     enum Status { Ok, Missing, Failed };
 
-    explicit FileContent(const QString &path) : m_file(path) { m_status = load(); }
+    explicit FileContent(const QString &path)
+        : m_file(path)
+    {
+        m_status = load();
+    }
     ~FileContent()
     {
         if (m_map)
@@ -353,10 +340,11 @@ private:
 };
 
 // Writes to the temporary file, remembering whether everything got there.
-class Output
-{
+class Output {
 public:
-    explicit Output(QSaveFile &file) : m_file(file) {}
+    explicit Output(QSaveFile &file)
+        : m_file(file)
+    {}
 
     // Writes value bytes: refuses a line break, which would end the item's
     // line early and turn the rest of the value into lines of its own.
@@ -391,8 +379,7 @@ private:
 // renames it over the old file; it never falls back to writing in place. Any
 // failure before the rename leaves the old file as it was.
 template <typename WriteValue>
-bool replaceItem(const QString &file, QByteArrayView section, QByteArrayView key,
-                 WriteValue writeValue)
+bool replaceItem(const QString &file, QByteArrayView section, QByteArrayView key, WriteValue writeValue)
 {
     if (!canWriteNames(section, key))
         return false;
@@ -423,8 +410,7 @@ bool replaceItem(const QString &file, QByteArrayView section, QByteArrayView key
 
 namespace ini {
 
-std::optional<QByteArrayView> findItem(QByteArrayView content, QByteArrayView section,
-                                       QByteArrayView key)
+std::optional<QByteArrayView> findItem(QByteArrayView content, QByteArrayView section, QByteArrayView key)
 {
     const Lookup found = lookup(content, section, key);
     if (found.state != Lookup::Found)
@@ -437,15 +423,14 @@ std::optional<QByteArrayView> findItem(QByteArrayView content, QByteArrayView se
     return value;
 }
 
-std::optional<QByteArray> withItem(QByteArrayView content, QByteArrayView section,
-                                   QByteArrayView key, QByteArrayView value)
+std::optional<QByteArray> withItem(QByteArrayView content, QByteArrayView section, QByteArrayView key,
+                                   QByteArrayView value)
 {
     if (!canWriteNames(section, key) || hasLineBreak(value))
         return std::nullopt;
     const Splice s = plan(content, section, key);
     QByteArray out;
-    out.reserve(s.cut + s.lead.size() + value.size() + s.trail.size()
-                + (content.size() - s.resume));
+    out.reserve(s.cut + s.lead.size() + value.size() + s.trail.size() + (content.size() - s.resume));
     out.append(content.first(s.cut));
     out.append(s.lead);
     out.append(value);
@@ -473,13 +458,11 @@ QByteArray readItemBytes(const QString &file, QByteArrayView section, QByteArray
 bool writeItemFrom(const QString &file, QByteArrayView section, QByteArrayView key,
                    const std::function<bool(const ValuePieces &put)> &source)
 {
-    return replaceItem(file, section, key, [&source](Output &out) {
-        source([&out](QByteArrayView piece) { return out.value(piece); });
-    });
+    return replaceItem(file, section, key,
+                       [&source](Output &out) { source([&out](QByteArrayView piece) { return out.value(piece); }); });
 }
 
-bool writeItemBytes(const QString &file, QByteArrayView section, QByteArrayView key,
-                       QByteArrayView value)
+bool writeItemBytes(const QString &file, QByteArrayView section, QByteArrayView key, QByteArrayView value)
 {
     return replaceItem(file, section, key, [value](Output &out) { out.value(value); });
 }

@@ -34,19 +34,16 @@ namespace ini {
 [[nodiscard]] QString readItem(const QString &file, QStringView section, QStringView key);
 // True only when the file was replaced with the new content. Creates the file,
 // the section and the key as needed, never a missing folder.
-[[nodiscard]] bool writeItem(const QString &file, QStringView section, QStringView key,
-                                QStringView value);
+[[nodiscard]] bool writeItem(const QString &file, QStringView section, QStringView key, QStringView value);
 
 // Byte level, for callers that already hold code-page bytes.
 // The value, empty when the file, section or key is missing; nothing when the
 // file is there but cannot be read.
 [[nodiscard]] std::optional<QByteArray> tryReadItemBytes(const QString &file, QByteArrayView section,
                                                          QByteArrayView key);
-[[nodiscard]] QByteArray readItemBytes(const QString &file, QByteArrayView section,
-                                          QByteArrayView key);
-[[nodiscard]] bool writeItemBytes(const QString &file, QByteArrayView section,
-                                     QByteArrayView key, QByteArrayView value);
-
+[[nodiscard]] QByteArray readItemBytes(const QString &file, QByteArrayView section, QByteArrayView key);
+[[nodiscard]] bool writeItemBytes(const QString &file, QByteArrayView section, QByteArrayView key,
+                                  QByteArrayView value);
 
 // Writes a value that is made piece by piece, so a value of many megabytes
 // is never held whole: `source` hands each piece to `put`, which says
@@ -59,14 +56,13 @@ using ValuePieces = std::function<bool(QByteArrayView piece)>;
 
 // The value of the item, or nothing when the section or key is missing.
 // The view points into `content`.
-[[nodiscard]] std::optional<QByteArrayView> findItem(QByteArrayView content,
-                                                     QByteArrayView section,
+[[nodiscard]] std::optional<QByteArrayView> findItem(QByteArrayView content, QByteArrayView section,
                                                      QByteArrayView key);
 
 // The content with the item set, or nothing when the item cannot be written:
 // an empty name, a line break anywhere, a key holding '=' or starting like a
 // comment or section, a section name holding ']'.
-[[nodiscard]] std::optional<QByteArray> withItem(QByteArrayView content, QByteArrayView section,
-                                                 QByteArrayView key, QByteArrayView value);
+[[nodiscard]] std::optional<QByteArray> withItem(QByteArrayView content, QByteArrayView section, QByteArrayView key,
+                                                 QByteArrayView value);
 
 } // namespace ini

@@ -11,10 +11,7 @@ ProgramDirectory::ProgramDirectory(QString path)
         m_path.chop(1);
 }
 
-ProgramDirectory ProgramDirectory::ofExecutable()
-{
-    return ProgramDirectory(QCoreApplication::applicationDirPath());
-}
+ProgramDirectory ProgramDirectory::ofExecutable() { return ProgramDirectory(QCoreApplication::applicationDirPath()); }
 
 QString ProgramDirectory::file(QStringView relative) const
 {

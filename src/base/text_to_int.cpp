@@ -7,10 +7,7 @@ namespace {
 
 // The blanks C's isspace() knows in the "C" locale; full-width or other
 // Unicode spaces are not skipped, as strtol would not skip them either.
-constexpr bool isBlank(char16_t c) noexcept
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
+constexpr bool isBlank(char16_t c) noexcept { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 } // namespace
 

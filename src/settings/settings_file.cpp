@@ -11,8 +11,7 @@ constexpr int kSkinCount = 33;
 
 配置文件::配置文件(const base::ProgramDirectory &directory)
     : m_path(directory.file(u"\\Ar-vex.ini"))
-{
-}
+{}
 
 QString 配置文件::读设置(const 设置项 &item) const { return ini::readItem(m_path, item.节, item.键); }
 

@@ -9,9 +9,9 @@ namespace speech {
 struct Voice {
     enum class Gender { Unknown, Male, Female };
 
-    QString name;      // what the windows show: readable and distinct
-    QByteArray id;     // how the engine that listed it finds it again
-    QString language;  // the language it speaks, as a BCP 47 tag or espeak-ng's code
+    QString name;     // what the windows show: readable and distinct
+    QByteArray id;    // how the engine that listed it finds it again
+    QString language; // the language it speaks, as a BCP 47 tag or espeak-ng's code
     Gender gender = Gender::Unknown;
 
     bool operator==(const Voice &) const = default;

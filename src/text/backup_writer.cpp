@@ -4,8 +4,7 @@ namespace text {
 
 BackupWriter::BackupWriter(备份文件 file)
     : m_file(std::move(file))
-{
-}
+{}
 
 BackupWriter::~BackupWriter() { finish(); }
 

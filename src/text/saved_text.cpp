@@ -11,12 +11,12 @@ constexpr QByteArrayView kKey = "hbq";
 
 备份文件::备份文件(const base::ProgramDirectory &directory)
     : m_path(directory.file(u"\\encounter\\hbq.ini"))
-{
-}
+{}
 
 bool 备份文件::保存备份文本(QStringView text) const
 {
-    return ini::writeItemFrom(m_path, kSection, kKey, [text](const ini::ValuePieces &put) { return 写出数字串(text, put); });
+    return ini::writeItemFrom(m_path, kSection, kKey,
+                              [text](const ini::ValuePieces &put) { return 写出数字串(text, put); });
 }
 
 std::optional<QString> 备份文件::读取备份文本() const

@@ -3,8 +3,8 @@
 #include "app/main_window.h"
 #include "base/ansi_codec.h"
 #include "program_settings.h"
-#include "support/test_platform.h"
 #include "support/scripted_prompts.h"
+#include "support/test_platform.h"
 #include "text/saved_text.h"
 #include "ui_main_window.h"
 
@@ -21,7 +21,7 @@ using runtime::FileChoice;
 namespace {
 const QByteArray kHeader = ansi::encode(u"谢谢您使用 Ar-vex朗读助手 V1.2！\r\n\r\n");
 const QByteArray kFooter = ansi::encode(u"\r\n\r\n欢迎您为本程序提出意见！\r\n作者E-mail：")
-                           + QString::fromUtf16(settings::build::kContactEmail).toLatin1();
+    + QString::fromUtf16(settings::build::kContactEmail).toLatin1();
 const QString kQuestion = QStringLiteral(
     "如果您朗读的文字较多，可能会造成程序因生成文件较大而产生假死的正常现象，所以将需要更长生成的时间，是否继续？");
 } // namespace
@@ -84,10 +84,9 @@ private slots:
         QTest::newRow("zero first byte") << QByteArray("\0ab", 3) << QString();
         QTest::newRow("UTF-16 ends at its first zero unit")
             << QByteArray::fromHex("fffe 6100 6200 0000 6300") << QStringLiteral("ab");
-        QTest::newRow("UTF-16 with Windows line breaks")
-            << QByteArray(QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)
-                              .encode(u"第一章\r\n夜色"))
-            << QStringLiteral("第一章\n夜色");
+        QTest::newRow("UTF-16 with Windows line breaks") << QByteArray(
+            QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom).encode(u"第一章\r\n夜色"))
+                                                         << QStringLiteral("第一章\n夜色");
         QTest::newRow("UTF-8") << QByteArray("春眠不觉晓\n处处闻啼鸟") << QStringLiteral("春眠不觉晓\n处处闻啼鸟");
         QTest::newRow("Windows line breaks") << QByteArray("a\r\nb") << QStringLiteral("a\nb");
     }
@@ -217,7 +216,8 @@ private slots:
         QCOMPARE(prompts->dialogs.back().title, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："));
         // The text alone, without the sentences that reading adds, with the
         // voice and the speed the window shows.
-        QCOMPARE(calls, (Calls{{"selectVoice", {"普通话"}}, {"setRate", {"5"}}, {"startRender", {"abc", path("声音.wav")}}}));
+        QCOMPARE(calls,
+                 (Calls{{"selectVoice", {"普通话"}}, {"setRate", {"5"}}, {"startRender", {"abc", path("声音.wav")}}}));
     }
 
     void speech_export_declined_or_cancelled_renders_nothing_data()

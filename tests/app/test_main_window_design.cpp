@@ -14,7 +14,6 @@
 #include <QSlider>
 #include <QtTest>
 
-
 class MainWindowDesignTest : public QObject {
     Q_OBJECT
 
@@ -40,8 +39,8 @@ private slots:
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QString>("accessibleName");
 
-        const auto row = [](const char *name, const char *kind, const QString &caption, QRect rect,
-                            bool enabled, QString accessible = {}) {
+        const auto row = [](const char *name, const char *kind, const QString &caption, QRect rect, bool enabled,
+                            QString accessible = {}) {
             QTest::newRow(name) << QString::fromLatin1(kind) << caption << rect << enabled
                                 << (accessible.isEmpty() ? caption : accessible);
         };
@@ -142,9 +141,8 @@ private slots:
     void tab_order_covers_the_tab_controls()
     {
         auto &ui = window->控件();
-        const QList<QWidget *> tabbed{ui.文本, ui.助手, ui.速度, ui.朗读, ui.停止, ui.按钮1, ui.导出,
-                                      ui.按钮4, ui.按钮2, ui.按钮3, ui.按钮5, ui.按钮7, ui.按钮6,
-                                      ui.按钮9, ui.按钮8};
+        const QList<QWidget *> tabbed{ui.文本,  ui.助手,  ui.速度,  ui.朗读,  ui.停止,  ui.按钮1, ui.导出, ui.按钮4,
+                                      ui.按钮2, ui.按钮3, ui.按钮5, ui.按钮7, ui.按钮6, ui.按钮9, ui.按钮8};
         QList<QWidget *> chain;
         QWidget *w = tabbed.first();
         do {
@@ -170,10 +168,10 @@ private slots:
             "Ar-vex批量处理-bat|*.bat|Ar-vex配置文本-ini|*.ini|Ar-vex安装信息-inf|*.inf|"
             "Ar-vex层叠样式表-css|*.css");
         const QString textExtensions = QStringLiteral(".txt|.log|.dic|.bat|.ini|.inf|.css");
-        QTest::newRow("导入文本") << false
-                                  << QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置：") << texts << textExtensions;
-        QTest::newRow("导出文本") << true
-                                  << QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置：") << texts << textExtensions;
+        QTest::newRow("导入文本") << false << QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置：") << texts
+                                  << textExtensions;
+        QTest::newRow("导出文本") << true << QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置：") << texts
+                                  << textExtensions;
         QTest::newRow("声音") << true << QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录：")
                               << QStringLiteral("Ar-vex朗读声音文件|*.wav") << QStringLiteral(".wav");
     }
@@ -183,8 +181,8 @@ private slots:
         // Rows are made before the window of each row exists, so they name the dialog.
         const QString name = QString::fromUtf8(QTest::currentDataTag());
         const runtime::FileDialog *dialog = name == u"导入文本" ? &window->导入文本
-                                            : name == u"导出文本" ? &window->导出文本
-                                                                  : &window->声音;
+            : name == u"导出文本"                               ? &window->导出文本
+                                                                : &window->声音;
         QFETCH(bool, saves);
         QFETCH(QString, title);
         QFETCH(QString, filter);
@@ -201,7 +199,6 @@ private:
     app::ProcessState state;
     app::主窗口 *window = nullptr;
 };
-
 
 QTEST_MAIN(MainWindowDesignTest)
 #include "test_main_window_design.moc"

@@ -4,8 +4,8 @@
 #include "app/main_window.h"
 #include "base/ini_file.h"
 #include "settings/settings_file.h"
-#include "support/test_platform.h"
 #include "support/scripted_prompts.h"
+#include "support/test_platform.h"
 #include "text/saved_text.h"
 #include "ui_main_window.h"
 
@@ -160,7 +160,8 @@ private slots:
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("warning");
         QTest::newRow("heard to the end") << QString() << QString();
-        QTest::newRow("sound server gone") << "声音服务器断开了" << "无法朗读：声音服务器断开了";
+        QTest::newRow("sound server gone") << "声音服务器断开了"
+                                           << "无法朗读：声音服务器断开了";
     }
     void speech_that_ends_by_itself()
     {
@@ -338,8 +339,7 @@ private slots:
         ui().速度->setValue(20);
         QCOMPARE(ui().标签1->text(), QStringLiteral("朗读速度：-5"));
 
-        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(window, &move);
         QCOMPARE(ui().标签1->text(), QStringLiteral("正在朗读中……"));
 

@@ -5,13 +5,12 @@
 #include "app/runtime/window_ops.h"
 #include "support/scripted_prompts.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QPushButton>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QtTest>

@@ -6,8 +6,7 @@ using namespace Qt::StringLiterals;
 
 static void conversions();
 
-class TestAnsiCodec : public QObject
-{
+class TestAnsiCodec : public QObject {
     Q_OBJECT
 
 private slots:
@@ -28,7 +27,11 @@ static void conversions()
     QTest::newRow("empty") << QString() << QByteArray();
     QTest::newRow("gbk") << u"朗读"_s << QByteArray("\xC0\xCA\xB6\xC1");
     QTest::newRow("byte list") << u"128,255,0,7"_s << QByteArray("128,255,0,7");
-    QTest::newRow("mixed") << u"第1章 Hello"_s << QByteArray("\xB5\xDA" "1" "\xD5\xC2" " Hello");
+    QTest::newRow("mixed") << u"第1章 Hello"_s
+                           << QByteArray("\xB5\xDA"
+                                         "1"
+                                         "\xD5\xC2"
+                                         " Hello");
     // Outside GBK: GB18030's four-byte form.
     QTest::newRow("emoji") << u"好😀"_s << QByteArray("\xBA\xC3\x94\x39\xFC\x36");
 
@@ -70,7 +73,9 @@ void TestAnsiCodec::decodeAsTheWindowsCodePage_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
-    QTest::newRow("euro sign") << QByteArray("\x80" "5") << u"€5"_s;
+    QTest::newRow("euro sign") << QByteArray("\x80"
+                                             "5")
+                               << u"€5"_s;
     QTest::newRow("euro between Chinese") << QByteArray("\xC0\xCA\x80\xB6\xC1") << u"朗€读"_s;
     QTest::newRow("0x80 as a second byte is no euro") << QByteArray("\x81\x80") << ansi::decode("\x81\x80");
     QTest::newRow("euro after a four-byte character") << QByteArray("\x94\x39\xFC\x36\x80") << u"😀€"_s;

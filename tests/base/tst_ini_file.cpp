@@ -9,13 +9,13 @@
 #include <QTest>
 
 #include <csignal>
-#include <optional>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <linux/capability.h>
 #include <linux/fs.h>
+#include <optional>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -41,13 +41,12 @@ QByteArray fileContent(const QString &path)
     return f.readAll();
 }
 
-
 // Sets an inode attribute (immutable, append-only) while it lives. Only root
 // may, and only where the file system has such attributes.
-class InodeFlag
-{
+class InodeFlag {
 public:
-    InodeFlag(const QString &path, int flag) : m_flag(flag)
+    InodeFlag(const QString &path, int flag)
+        : m_flag(flag)
     {
         m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
         int flags = 0;
@@ -81,8 +80,7 @@ private:
 // Takes from the calling thread root's power to write where the permission
 // bits say no, while it lives. Root keeps it in its permitted set, so it can
 // be taken back.
-class WithoutPermissionOverride
-{
+class WithoutPermissionOverride {
 public:
     WithoutPermissionOverride()
     {
@@ -111,8 +109,7 @@ private:
 // Makes a folder refuse new files, even to root, which permission bits alone
 // do not stop. Undone when it goes out of scope, or the temporary folder
 // could not be removed.
-class LockedFolder
-{
+class LockedFolder {
 public:
     // How root is kept out; anyone else is kept out by the permission bits.
     enum class ForRoot {
@@ -125,14 +122,14 @@ public:
         Permissions,
     };
 
-    explicit LockedFolder(const QString &path, ForRoot forRoot = ForRoot::Immutable) : m_path(path)
+    explicit LockedFolder(const QString &path, ForRoot forRoot = ForRoot::Immutable)
+        : m_path(path)
     {
         if (geteuid() == 0 && forRoot == ForRoot::Immutable) {
             m_immutable.emplace(path, FS_IMMUTABLE_FL);
             m_locked = m_immutable->set();
         } else {
-            m_byPermissions =
-                QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            m_byPermissions = QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
             m_locked = m_byPermissions;
             if (geteuid() == 0) {
                 m_noOverride.emplace();
@@ -155,8 +152,7 @@ public:
         m_noOverride.reset();
         m_immutable.reset();
         if (m_byPermissions)
-            QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                              | QFileDevice::ExeOwner);
+            QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     LockedFolder(const LockedFolder &) = delete;
     LockedFolder &operator=(const LockedFolder &) = delete;
@@ -173,8 +169,7 @@ private:
 
 // Files may not grow past `bytes` while it lives: writes beyond fail as on a
 // full disk (EFBIG instead of ENOSPC, the same path through the code).
-class FileSizeLimit
-{
+class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
@@ -202,8 +197,7 @@ private:
 
 } // namespace
 
-class TestIniFile : public QObject
-{
+class TestIniFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -248,50 +242,36 @@ void TestIniFile::readFindsValue_data()
 
     QTest::newRow("plain") << QByteArray("[a]\nx=1\n") << u"a"_s << u"x"_s << u"1"_s;
     QTest::newRow("blanks around names and value")
-        << QByteArray("[ a\t]\n \t x \t=\t  hello world  \n") << u"a"_s << u"x"_s
-        << u"hello world"_s;
+        << QByteArray("[ a\t]\n \t x \t=\t  hello world  \n") << u"a"_s << u"x"_s << u"hello world"_s;
     QTest::newRow("crlf") << QByteArray("[a]\r\nx=1\r\ny=2\r\n") << u"a"_s << u"x"_s << u"1"_s;
-    QTest::newRow("crlf, no last line break")
-        << QByteArray("[a]\r\nx=1") << u"a"_s << u"x"_s << u"1"_s;
+    QTest::newRow("crlf, no last line break") << QByteArray("[a]\r\nx=1") << u"a"_s << u"x"_s << u"1"_s;
     QTest::newRow("no last line break") << QByteArray("[a]\nx=1") << u"a"_s << u"x"_s << u"1"_s;
-    QTest::newRow("names without case")
-        << QByteArray("[Main]\nSpeed=3\n") << u"mAIN"_s << u"sPEED"_s << u"3"_s;
+    QTest::newRow("names without case") << QByteArray("[Main]\nSpeed=3\n") << u"mAIN"_s << u"sPEED"_s << u"3"_s;
     QTest::newRow("chinese names and value")
-        << QByteArray("[\xC9\xE8\xD6\xC3]\n\xC0\xCA\xB6\xC1=\xC4\xE3\xBA\xC3\n") << u"设置"_s
-        << u"朗读"_s << u"你好"_s;
+        << QByteArray("[\xC9\xE8\xD6\xC3]\n\xC0\xCA\xB6\xC1=\xC4\xE3\xBA\xC3\n") << u"设置"_s << u"朗读"_s << u"你好"_s;
     // 0x81 0x41 and 0x81 0x61 are two different characters whose second bytes
     // happen to be 'A' and 'a'; folding byte by byte would mix them up.
     QTest::newRow("chinese names compare exactly")
-        << QByteArray("[s]\n\x81\x61=lower\n\x81\x41=upper\n") << u"s"_s
-        << ansi::decode("\x81\x41") << u"upper"_s;
-    QTest::newRow("value holds '='") << QByteArray("[a]\nx=a=b\n") << u"a"_s << u"x"_s
-                                     << u"a=b"_s;
-    QTest::newRow("text after header") << QByteArray("[a] ; note\nx=1\n") << u"a"_s << u"x"_s
-                                       << u"1"_s;
+        << QByteArray("[s]\n\x81\x61=lower\n\x81\x41=upper\n") << u"s"_s << ansi::decode("\x81\x41") << u"upper"_s;
+    QTest::newRow("value holds '='") << QByteArray("[a]\nx=a=b\n") << u"a"_s << u"x"_s << u"a=b"_s;
+    QTest::newRow("text after header") << QByteArray("[a] ; note\nx=1\n") << u"a"_s << u"x"_s << u"1"_s;
     QTest::newRow("garbage and comments skipped")
         << QByteArray("; c\n[a]\njunk\n# x=0\n;x=0\nx=1\n") << u"a"_s << u"x"_s << u"1"_s;
-    QTest::newRow("later section") << QByteArray("[a]\nx=1\n\n[b]\nx=2\n") << u"b"_s << u"x"_s
-                                   << u"2"_s;
-    QTest::newRow("first duplicate section")
-        << QByteArray("[a]\nx=1\n[A]\nx=2\n") << u"a"_s << u"x"_s << u"1"_s;
-    QTest::newRow("first duplicate key")
-        << QByteArray("[a]\nx=1\nX=2\n") << u"a"_s << u"x"_s << u"1"_s;
-    QTest::newRow("emoji value")
-        << QByteArray("[a]\nx=\x94\x39\xFC\x36\n") << u"a"_s << u"x"_s << u"😀"_s;
+    QTest::newRow("later section") << QByteArray("[a]\nx=1\n\n[b]\nx=2\n") << u"b"_s << u"x"_s << u"2"_s;
+    QTest::newRow("first duplicate section") << QByteArray("[a]\nx=1\n[A]\nx=2\n") << u"a"_s << u"x"_s << u"1"_s;
+    QTest::newRow("first duplicate key") << QByteArray("[a]\nx=1\nX=2\n") << u"a"_s << u"x"_s << u"1"_s;
+    QTest::newRow("emoji value") << QByteArray("[a]\nx=\x94\x39\xFC\x36\n") << u"a"_s << u"x"_s << u"😀"_s;
     // Files edited by hand, read as the classic calls read them.
-    QTest::newRow("value in double quotes") << QByteArray("[Sound]\nsize=\"50\"\n") << u"Sound"_s
-                                            << u"size"_s << u"50"_s;
+    QTest::newRow("value in double quotes")
+        << QByteArray("[Sound]\nsize=\"50\"\n") << u"Sound"_s << u"size"_s << u"50"_s;
     QTest::newRow("value in single quotes") << QByteArray("[a]\nx=' 1 '\n") << u"a"_s << u"x"_s << u" 1 "_s;
-    QTest::newRow("quotes that do not pair stay") << QByteArray("[a]\nx=\"1'\n") << u"a"_s << u"x"_s
-                                                  << u"\"1'"_s;
+    QTest::newRow("quotes that do not pair stay") << QByteArray("[a]\nx=\"1'\n") << u"a"_s << u"x"_s << u"\"1'"_s;
     QTest::newRow("one quote stays") << QByteArray("[a]\nx=\"\n") << u"a"_s << u"x"_s << u"\""_s;
     QTest::newRow("UTF-8 mark before the first section")
         << QByteArray("\xEF\xBB\xBF[HBQ]\nHBQ=30\n") << u"HBQ"_s << u"HBQ"_s << u"30"_s;
-    QTest::newRow("line breaks of old Macs") << QByteArray("[a]\rx=1\ry=2\r") << u"a"_s << u"y"_s
-                                             << u"2"_s;
+    QTest::newRow("line breaks of old Macs") << QByteArray("[a]\rx=1\ry=2\r") << u"a"_s << u"y"_s << u"2"_s;
     QTest::newRow("old Mac, no last line break") << QByteArray("[a]\rx=1") << u"a"_s << u"x"_s << u"1"_s;
-    QTest::newRow("lone CR inside CRLF lines") << QByteArray("[a]\r\nw=0\rx=1\r\n") << u"a"_s << u"x"_s
-                                               << u"1"_s;
+    QTest::newRow("lone CR inside CRLF lines") << QByteArray("[a]\r\nw=0\rx=1\r\n") << u"a"_s << u"x"_s << u"1"_s;
 }
 
 void TestIniFile::readFindsValue()
@@ -303,8 +283,7 @@ void TestIniFile::readFindsValue()
 
     putFile(m_file, content);
     QCOMPARE(ini::readItem(m_file, section, key), value);
-    QCOMPARE(ini::readItemBytes(m_file, ansi::encode(section), ansi::encode(key)),
-             ansi::encode(value));
+    QCOMPARE(ini::readItemBytes(m_file, ansi::encode(section), ansi::encode(key)), ansi::encode(value));
 }
 
 void TestIniFile::readMissingIsEmpty_data()
@@ -317,15 +296,13 @@ void TestIniFile::readMissingIsEmpty_data()
     QTest::newRow("empty file") << QByteArray("") << u"a"_s << u"x"_s;
     QTest::newRow("missing section") << QByteArray("[b]\nx=1\n") << u"a"_s << u"x"_s;
     QTest::newRow("missing key") << QByteArray("[a]\ny=1\n") << u"a"_s << u"x"_s;
-    QTest::newRow("key in the next section")
-        << QByteArray("[a]\ny=1\n[b]\nx=2\n") << u"a"_s << u"x"_s;
+    QTest::newRow("key in the next section") << QByteArray("[a]\ny=1\n[b]\nx=2\n") << u"a"_s << u"x"_s;
     QTest::newRow("key before any section") << QByteArray("x=1\n[a]\n") << u"a"_s << u"x"_s;
     QTest::newRow("commented key") << QByteArray("[a]\n; x=1\n") << u"a"_s << u"x"_s;
     QTest::newRow("unclosed header") << QByteArray("[a\nx=1\n") << u"a"_s << u"x"_s;
     // The first section of a name is the section; a later duplicate is not
     // searched, so reads agree with where a write would put the key.
-    QTest::newRow("key only in duplicate section")
-        << QByteArray("[a]\ny=1\n[a]\nx=2\n") << u"a"_s << u"x"_s;
+    QTest::newRow("key only in duplicate section") << QByteArray("[a]\ny=1\n[a]\nx=2\n") << u"a"_s << u"x"_s;
     QTest::newRow("key is a prefix") << QByteArray("[a]\nxy=1\n") << u"a"_s << u"x"_s;
     QTest::newRow("section is a prefix") << QByteArray("[ab]\nx=1\n") << u"a"_s << u"x"_s;
     QTest::newRow("file is a folder") << QByteArray() << u"a"_s << u"x"_s;
@@ -359,71 +336,56 @@ void TestIniFile::writeChangesOnlyItsItem_data()
     QTest::addColumn<QByteArray>("after");
 
     // Creating what is missing.
-    QTest::newRow("new file") << QByteArray() << u"s"_s << u"k"_s << u"v"_s
-                              << QByteArray("[s]\nk=v\n");
-    QTest::newRow("empty file") << QByteArray("") << u"s"_s << u"k"_s << u"v"_s
-                                << QByteArray("[s]\nk=v\n");
+    QTest::newRow("new file") << QByteArray() << u"s"_s << u"k"_s << u"v"_s << QByteArray("[s]\nk=v\n");
+    QTest::newRow("empty file") << QByteArray("") << u"s"_s << u"k"_s << u"v"_s << QByteArray("[s]\nk=v\n");
     QTest::newRow("new section") << QByteArray("[a]\nx=1\n") << u"b"_s << u"k"_s << u"v"_s
                                  << QByteArray("[a]\nx=1\n\n[b]\nk=v\n");
     QTest::newRow("new section after a blank line")
-        << QByteArray("[a]\nx=1\n\n") << u"b"_s << u"k"_s << u"v"_s
-        << QByteArray("[a]\nx=1\n\n[b]\nk=v\n");
+        << QByteArray("[a]\nx=1\n\n") << u"b"_s << u"k"_s << u"v"_s << QByteArray("[a]\nx=1\n\n[b]\nk=v\n");
     QTest::newRow("new section, no last line break")
-        << QByteArray("[a]\nx=1") << u"b"_s << u"k"_s << u"v"_s
-        << QByteArray("[a]\nx=1\n\n[b]\nk=v\n");
+        << QByteArray("[a]\nx=1") << u"b"_s << u"k"_s << u"v"_s << QByteArray("[a]\nx=1\n\n[b]\nk=v\n");
     QTest::newRow("new key after the section's last item")
         << QByteArray("[a]\nx=1\ny=2\n\n; about b\n[b]\nz=3\n") << u"a"_s << u"k"_s << u"v"_s
         << QByteArray("[a]\nx=1\ny=2\nk=v\n\n; about b\n[b]\nz=3\n");
     QTest::newRow("new key in an empty section")
-        << QByteArray("[a]\n[b]\n") << u"a"_s << u"k"_s << u"v"_s
-        << QByteArray("[a]\nk=v\n[b]\n");
+        << QByteArray("[a]\n[b]\n") << u"a"_s << u"k"_s << u"v"_s << QByteArray("[a]\nk=v\n[b]\n");
     QTest::newRow("new key, no last line break")
-        << QByteArray("[a]\nx=1") << u"a"_s << u"k"_s << u"v"_s
-        << QByteArray("[a]\nx=1\nk=v\n");
+        << QByteArray("[a]\nx=1") << u"a"_s << u"k"_s << u"v"_s << QByteArray("[a]\nx=1\nk=v\n");
     QTest::newRow("new key, header is the unterminated last line")
         << QByteArray("[a]") << u"a"_s << u"k"_s << u"v"_s << QByteArray("[a]\nk=v\n");
-    QTest::newRow("new key beside garbage")
-        << QByteArray("[a]\njunk\nx=1\nmore junk\n") << u"a"_s << u"k"_s << u"v"_s
-        << QByteArray("[a]\njunk\nx=1\nk=v\nmore junk\n");
+    QTest::newRow("new key beside garbage") << QByteArray("[a]\njunk\nx=1\nmore junk\n") << u"a"_s << u"k"_s << u"v"_s
+                                            << QByteArray("[a]\njunk\nx=1\nk=v\nmore junk\n");
 
     // Replacing touches the value and nothing else.
     QTest::newRow("replace keeps every other byte")
-        << QByteArray("; top\n\n[a]\ngarbage line\nx = old value  \n\n[b]\nx=other\n")
-        << u"a"_s << u"x"_s << u"new"_s
+        << QByteArray("; top\n\n[a]\ngarbage line\nx = old value  \n\n[b]\nx=other\n") << u"a"_s << u"x"_s << u"new"_s
         << QByteArray("; top\n\n[a]\ngarbage line\nx = new  \n\n[b]\nx=other\n");
     QTest::newRow("replace, no last line break")
         << QByteArray("[a]\nx=old") << u"a"_s << u"x"_s << u"new"_s << QByteArray("[a]\nx=new");
     QTest::newRow("replace an empty value")
-        << QByteArray("[a]\nx=\ny=2\n") << u"a"_s << u"x"_s << u"new"_s
-        << QByteArray("[a]\nx=new\ny=2\n");
+        << QByteArray("[a]\nx=\ny=2\n") << u"a"_s << u"x"_s << u"new"_s << QByteArray("[a]\nx=new\ny=2\n");
     QTest::newRow("replace with an empty value")
-        << QByteArray("[a]\nx=old\n") << u"a"_s << u"x"_s << QString()
-        << QByteArray("[a]\nx=\n");
+        << QByteArray("[a]\nx=old\n") << u"a"_s << u"x"_s << QString() << QByteArray("[a]\nx=\n");
     QTest::newRow("names without case keep their spelling")
-        << QByteArray("[Main]\nSpeed=1\n") << u"mAIN"_s << u"SPEED"_s << u"5"_s
-        << QByteArray("[Main]\nSpeed=5\n");
-    QTest::newRow("names are trimmed")
-        << QByteArray("[a]\nx=1\n") << u" a\t"_s << u"\tx "_s << u"2"_s
-        << QByteArray("[a]\nx=2\n");
+        << QByteArray("[Main]\nSpeed=1\n") << u"mAIN"_s << u"SPEED"_s << u"5"_s << QByteArray("[Main]\nSpeed=5\n");
+    QTest::newRow("names are trimmed") << QByteArray("[a]\nx=1\n") << u" a\t"_s << u"\tx "_s << u"2"_s
+                                       << QByteArray("[a]\nx=2\n");
 
     // Line endings follow the file.
     QTest::newRow("crlf replace") << QByteArray("[a]\r\nx=1\r\n") << u"a"_s << u"x"_s << u"2"_s
                                   << QByteArray("[a]\r\nx=2\r\n");
     QTest::newRow("crlf new key") << QByteArray("[a]\r\nx=1\r\n") << u"a"_s << u"k"_s << u"v"_s
                                   << QByteArray("[a]\r\nx=1\r\nk=v\r\n");
-    QTest::newRow("crlf new section")
-        << QByteArray("[a]\r\nx=1\r\n") << u"b"_s << u"k"_s << u"v"_s
-        << QByteArray("[a]\r\nx=1\r\n\r\n[b]\r\nk=v\r\n");
+    QTest::newRow("crlf new section") << QByteArray("[a]\r\nx=1\r\n") << u"b"_s << u"k"_s << u"v"_s
+                                      << QByteArray("[a]\r\nx=1\r\n\r\n[b]\r\nk=v\r\n");
     QTest::newRow("crlf new key, no last line break")
-        << QByteArray("[a]\r\nx=1") << u"a"_s << u"k"_s << u"v"_s
-        << QByteArray("[a]\r\nx=1\r\nk=v\r\n");
+        << QByteArray("[a]\r\nx=1") << u"a"_s << u"k"_s << u"v"_s << QByteArray("[a]\r\nx=1\r\nk=v\r\n");
 
     // Duplicates: the first one is the one.
-    QTest::newRow("duplicate sections") << QByteArray("[a]\nx=1\n[a]\nx=2\n") << u"a"_s << u"x"_s
-                                        << u"9"_s << QByteArray("[a]\nx=9\n[a]\nx=2\n");
+    QTest::newRow("duplicate sections") << QByteArray("[a]\nx=1\n[a]\nx=2\n") << u"a"_s << u"x"_s << u"9"_s
+                                        << QByteArray("[a]\nx=9\n[a]\nx=2\n");
     QTest::newRow("key only in the duplicate section")
-        << QByteArray("[a]\ny=1\n[a]\nx=2\n") << u"a"_s << u"x"_s << u"9"_s
-        << QByteArray("[a]\ny=1\nx=9\n[a]\nx=2\n");
+        << QByteArray("[a]\ny=1\n[a]\nx=2\n") << u"a"_s << u"x"_s << u"9"_s << QByteArray("[a]\ny=1\nx=9\n[a]\nx=2\n");
     QTest::newRow("duplicate keys") << QByteArray("[a]\nx=1\nx=2\n") << u"a"_s << u"x"_s << u"9"_s
                                     << QByteArray("[a]\nx=9\nx=2\n");
 
@@ -434,8 +396,8 @@ void TestIniFile::writeChangesOnlyItsItem_data()
     // A marked file keeps its mark and gets no second copy of its section.
     QTest::newRow("UTF-8 mark, replace") << QByteArray("\xEF\xBB\xBF[a]\nx=1\n") << u"a"_s << u"x"_s << u"2"_s
                                          << QByteArray("\xEF\xBB\xBF[a]\nx=2\n");
-    QTest::newRow("quoted value, replace") << QByteArray("[a]\nx=\"1\"\n") << u"a"_s << u"x"_s << u"2"_s
-                                           << QByteArray("[a]\nx=2\n");
+    QTest::newRow("quoted value, replace")
+        << QByteArray("[a]\nx=\"1\"\n") << u"a"_s << u"x"_s << u"2"_s << QByteArray("[a]\nx=2\n");
     QTest::newRow("old Mac, replace") << QByteArray("[a]\rx=1\ry=2\r") << u"a"_s << u"x"_s << u"3"_s
                                       << QByteArray("[a]\rx=3\ry=2\r");
     QTest::newRow("chinese key differing in an ASCII-like byte")
@@ -457,8 +419,7 @@ void TestIniFile::writeChangesOnlyItsItem()
     QCOMPARE(ini::readItem(m_file, section, key), value);
 
     // The in-memory form gives the same result.
-    const auto edited = ini::withItem(before, ansi::encode(section), ansi::encode(key),
-                                      ansi::encode(value));
+    const auto edited = ini::withItem(before, ansi::encode(section), ansi::encode(key), ansi::encode(value));
     QVERIFY(edited);
     QCOMPARE(*edited, after);
 }
@@ -535,8 +496,8 @@ void TestIniFile::failedWriteKeepsOldFile()
         QVERIFY(QDir().mkdir(folder));
         m_file = target = folder + u"/test.ini"_s;
         putFile(m_file, before);
-        lock.emplace(folder, how == u"read-only folder" ? LockedFolder::ForRoot::Immutable
-                                                        : LockedFolder::ForRoot::Permissions);
+        lock.emplace(
+            folder, how == u"read-only folder" ? LockedFolder::ForRoot::Immutable : LockedFolder::ForRoot::Permissions);
         if (!lock->locked())
             QSKIP("this file system cannot make a folder read-only for root");
         QVERIFY(QFileInfo(m_file).isWritable());

@@ -19,10 +19,18 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("file");
-        QTest::newRow("settings") << "/opt/reader" << "\\Ar-vex.ini" << "/opt/reader/Ar-vex.ini";
-        QTest::newRow("saved text") << "/opt/reader" << "\\encounter\\hbq.ini" << "/opt/reader/encounter/hbq.ini";
-        QTest::newRow("trailing separators") << "/opt/reader//" << "\\Ar-vex.ini" << "/opt/reader/Ar-vex.ini";
-        QTest::newRow("no leading separator") << "/opt/reader" << "encounter\\hbq.ini" << "/opt/reader/encounter/hbq.ini";
+        QTest::newRow("settings") << "/opt/reader"
+                                  << "\\Ar-vex.ini"
+                                  << "/opt/reader/Ar-vex.ini";
+        QTest::newRow("saved text") << "/opt/reader"
+                                    << "\\encounter\\hbq.ini"
+                                    << "/opt/reader/encounter/hbq.ini";
+        QTest::newRow("trailing separators") << "/opt/reader//"
+                                             << "\\Ar-vex.ini"
+                                             << "/opt/reader/Ar-vex.ini";
+        QTest::newRow("no leading separator") << "/opt/reader"
+                                              << "encounter\\hbq.ini"
+                                              << "/opt/reader/encounter/hbq.ini";
     }
     void files_inside()
     {

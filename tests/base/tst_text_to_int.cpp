@@ -6,8 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TestTextToInt : public QObject
-{
+class TestTextToInt : public QObject {
     Q_OBJECT
 
 private slots:
@@ -50,10 +49,8 @@ void TestTextToInt::convert_data()
     QTest::newRow("min - 1") << u"-2147483649"_s << min;
     QTest::newRow("far above") << u"99999999999"_s << max;
     QTest::newRow("far below") << u"-99999999999"_s << min;
-    QTest::newRow("more digits than 64 bits hold")
-        << u"123456789012345678901234567890"_s << max;
-    QTest::newRow("more negative digits than 64 bits hold")
-        << u"-123456789012345678901234567890"_s << min;
+    QTest::newRow("more digits than 64 bits hold") << u"123456789012345678901234567890"_s << max;
+    QTest::newRow("more negative digits than 64 bits hold") << u"-123456789012345678901234567890"_s << min;
     QTest::newRow("leading zeros are not large") << u"000000000000000000000000123"_s << 123;
     QTest::newRow("large with trailing text") << u"4294967296px"_s << max;
 }

@@ -2,10 +2,10 @@
 // program knows: the recording engine the window tests use, and the
 // espeak-ng engine the program runs with. A case that holds for one and not
 // for the other means the window tests no longer test what the program does.
+#include "speech/espeak/espeak_engine.h"
 #include "speech/monitor_recorder.h"
 #include "speech/private_sink.h"
 #include "speech/scoped_env.h"
-#include "speech/espeak/espeak_engine.h"
 #include "support/recording_engine.h"
 
 #include <QElapsedTimer>
@@ -59,18 +59,16 @@ std::unique_ptr<SpeechEngine> makeRecording(Surroundings surroundings)
     auto engine = std::make_unique<RecordingEngine>(nullptr, QStringList{"普通话", "粤语", "English"});
     engine->speechLasts = kRecordedSpeechMs;
     switch (surroundings) {
-    case Surroundings::Working:
-        break;
-    case Surroundings::DataMissing:
-        engine->broken = QStringLiteral("espeak-ng-data not found");
-        break;
+    case Surroundings::Working: break;
+    case Surroundings::DataMissing: engine->broken = QStringLiteral("espeak-ng-data not found"); break;
     case Surroundings::NoSoundServer: {
         // The sound server that is not there: each speech that starts fails
         // a moment later, the way the real engine learns it on its worker.
         RecordingEngine *recording = engine.get();
         QObject::connect(recording, &SpeechEngine::stateChanged, recording, [recording](State state) {
             if (state == State::Speaking)
-                QTimer::singleShot(50, recording, [recording] { recording->endSpeech(QStringLiteral("Connection refused")); });
+                QTimer::singleShot(50, recording,
+                                   [recording] { recording->endSpeech(QStringLiteral("Connection refused")); });
         });
         break;
     }

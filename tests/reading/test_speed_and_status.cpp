@@ -44,14 +44,12 @@ private slots:
     void every_slider_position()
     {
         // The rate table, position by position.
-        const int rates[51] = {0,
-            -12, -11, -11, -10, -10, -9, -9, -8, -8, -7, -7, -6, -6, -5, -5, -4, -4, -3, -3, -2, -2,
-            -1, -1, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8};
+        const int rates[51] = {0,  -12, -11, -11, -10, -10, -9, -9, -8, -8, -7, -7, -6, -6, -5, -5, -4,
+                               -4, -3,  -3,  -2,  -2,  -1,  -1, 0,  0,  0,  0,  1,  1,  1,  2,  2,  2,
+                               3,  3,   3,   4,   4,   4,   5,  5,  5,  6,  6,  6,  7,  7,  7,  8,  8};
         for (int position = 1; position <= 50; ++position) {
             QCOMPARE(reading::朗读速率(position), rates[position]);
-            const QString expected = position == 25
-                                         ? 正常速度
-                                         : QStringLiteral("朗读速度：%1").arg(position - 25);
+            const QString expected = position == 25 ? 正常速度 : QStringLiteral("朗读速度：%1").arg(position - 25);
             QCOMPARE(reading::速度标题(position), expected);
         }
         QCOMPARE(reading::速度标题(1), QStringLiteral("朗读速度：-24"));

@@ -30,10 +30,7 @@ class SettingsFileTest : public QObject {
 private slots:
     void init() { QFile::remove(配置文件.路径()); }
 
-    void lives_in_the_program_directory()
-    {
-        QCOMPARE(配置文件.路径(), dir.path() + "/Ar-vex.ini");
-    }
+    void lives_in_the_program_directory() { QCOMPARE(配置文件.路径(), dir.path() + "/Ar-vex.ini"); }
 
     void missing_items_read_empty_and_create_nothing()
     {

@@ -12,8 +12,7 @@
 MonitorRecorder::MonitorRecorder(const QString &sink, const QString &server)
     : m_sink(sink)
     , m_server(server)
-{
-}
+{}
 
 MonitorRecorder::~MonitorRecorder()
 {
@@ -45,7 +44,8 @@ bool MonitorRecorder::start(QString *error)
     // The monitor delivers silence at once: wait for the first bytes so that
     // later offsets mean something.
     if (!waitForMore(bytesFor(20), 5000)) {
-        *error = QStringLiteral("parec records nothing: %1").arg(QString::fromLocal8Bit(m_parec.readAllStandardError()));
+        *error =
+            QStringLiteral("parec records nothing: %1").arg(QString::fromLocal8Bit(m_parec.readAllStandardError()));
         return false;
     }
     return true;

@@ -12,7 +12,8 @@ PrivateServer::PrivateServer()
     : m_dir(QDir::tempPath() + QStringLiteral("/pa-XXXXXX"))
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(m_dir.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(m_dir.filePath(QStringLiteral("run")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 PrivateServer::~PrivateServer() { kill(); }

@@ -42,8 +42,8 @@ PrivateSink::PrivateSink()
     }
     m_module = module;
     m_name = name;
-    m_env.emplace(std::initializer_list<std::pair<const char *, QByteArray>>{
-        {"PULSE_SINK", name.toLocal8Bit()}, {"NUOOU_SINK", name.toLocal8Bit()}});
+    m_env.emplace(std::initializer_list<std::pair<const char *, QByteArray>>{{"PULSE_SINK", name.toLocal8Bit()},
+                                                                             {"NUOOU_SINK", name.toLocal8Bit()}});
 }
 
 PrivateSink::~PrivateSink()

@@ -10,8 +10,9 @@ namespace {
 // The index the server gives the sink named `name`.
 std::optional<int> sinkIndex(const QStringList &serverArgs, const QString &name)
 {
-    const auto sinks = runTool(QStringLiteral("pactl"), serverArgs + QStringList{QStringLiteral("list"), QStringLiteral("short"),
-                                                                                 QStringLiteral("sinks")});
+    const auto sinks = runTool(
+        QStringLiteral("pactl"),
+        serverArgs + QStringList{QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")});
     if (!sinks)
         return std::nullopt;
     for (const QString &line : sinks->split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -38,7 +39,8 @@ std::optional<SpeechSinkInput> findSpeechSinkInput(const QString &server, const 
         if (!onSink)
             return std::nullopt;
     }
-    const auto listing = runTool(QStringLiteral("pactl"), serverArgs + QStringList{QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    const auto listing = runTool(QStringLiteral("pactl"),
+                                 serverArgs + QStringList{QStringLiteral("list"), QStringLiteral("sink-inputs")});
     if (!listing)
         return std::nullopt;
     const QString app = QStringLiteral("application.name = \"%1\"").arg(QLatin1String(speech::kApplicationName));

@@ -89,7 +89,10 @@ private slots:
             QCOMPARE(file->rate, 22050);
             QVERIFY2(file->seconds > 0.1, qPrintable(QString::number(file->seconds)));
             QVERIFY2(file->seconds < previous,
-                     qPrintable(QStringLiteral("rate %1 lasts %2 s, not less than %3 s").arg(rate).arg(file->seconds).arg(previous)));
+                     qPrintable(QStringLiteral("rate %1 lasts %2 s, not less than %3 s")
+                                    .arg(rate)
+                                    .arg(file->seconds)
+                                    .arg(previous)));
             previous = file->seconds;
         }
         // A plain RIFF WAV below 4 GiB, not RF64.

@@ -12,8 +12,8 @@
 namespace {
 
 struct Reading {
-    int switches = 0;           // changes to another language and back
-    QStringList ownSyllables;   // tone marks outside those changes
+    int switches = 0;         // changes to another language and back
+    QStringList ownSyllables; // tone marks outside those changes
 };
 
 // "w'o21_| 'yu51N_| (en)lI11nV11ks(cmn)_| …": tone contours are digit runs
@@ -89,7 +89,8 @@ private slots:
             QVERIFY(m_synth.selectVoice(voice));
             const Reading r = analyse(m_synth.phonemes(text));
             QVERIFY2(r.switches == switches, qPrintable(voice.name));
-            QVERIFY2(std::all_of(r.ownSyllables.begin(), r.ownSyllables.end(), isCantoneseTone), qPrintable(voice.name));
+            QVERIFY2(std::all_of(r.ownSyllables.begin(), r.ownSyllables.end(), isCantoneseTone),
+                     qPrintable(voice.name));
         }
     }
 

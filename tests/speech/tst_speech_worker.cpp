@@ -252,8 +252,7 @@ private slots:
         QVERIFY(!end.ok);
         QVERIFY(!end.error.isEmpty());
         QVERIFY(!QFileInfo::exists(path));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     // A text with something to say that renders as nothing but silence (a

@@ -111,8 +111,9 @@ private slots:
 
         const auto stream = findSpeechSinkInput();
         QVERIFY(stream);
-        QVERIFY(runTool(QStringLiteral("pactl"), {QStringLiteral("set-sink-input-volume"), QString::number(stream->index),
-                                                  QString::number(PA_VOLUME_NORM / 5), QString::number(PA_VOLUME_NORM / 2)}));
+        QVERIFY(runTool(QStringLiteral("pactl"),
+                        {QStringLiteral("set-sink-input-volume"), QString::number(stream->index),
+                         QString::number(PA_VOLUME_NORM / 5), QString::number(PA_VOLUME_NORM / 2)}));
         QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 5000);
         QCOMPARE(changed.at(0).at(0).toInt(), 13000);
         QCOMPARE(changed.at(0).at(1).toInt(), 32500);

@@ -29,15 +29,19 @@ private slots:
         QTest::addColumn<int>("minLength");
         QTest::addColumn<int>("maxLength");
         QTest::addColumn<QString>("pieces"); // '|' between pieces, '~' after one that goes on mid-sentence
-        QTest::newRow("chinese sentences") << QStringLiteral("你好。世界！再见？") << 1 << 100 << QStringLiteral("你好。|世界！|再见？");
-        QTest::newRow("short ones merge") << QStringLiteral("好。好。好。好。") << 3 << 100 << QStringLiteral("好。好。|好。好。");
-        QTest::newRow("decimal point goes on") << QStringLiteral("Pi is 3.14 today. Yes.") << 1 << 100
-                                               << QStringLiteral("Pi is 3.14 today.| Yes.");
-        QTest::newRow("closing quote stays") << QStringLiteral("他说：“好。”然后走了。") << 1 << 100
-                                             << QStringLiteral("他说：“好。”|然后走了。");
+        QTest::newRow("chinese sentences")
+            << QStringLiteral("你好。世界！再见？") << 1 << 100 << QStringLiteral("你好。|世界！|再见？");
+        QTest::newRow("short ones merge")
+            << QStringLiteral("好。好。好。好。") << 3 << 100 << QStringLiteral("好。好。|好。好。");
+        QTest::newRow("decimal point goes on")
+            << QStringLiteral("Pi is 3.14 today. Yes.") << 1 << 100 << QStringLiteral("Pi is 3.14 today.| Yes.");
+        QTest::newRow("closing quote stays")
+            << QStringLiteral("他说：“好。”然后走了。") << 1 << 100 << QStringLiteral("他说：“好。”|然后走了。");
         QTest::newRow("line ends") << QStringLiteral("第一行\n第二行") << 1 << 100 << QStringLiteral("第一行\n|第二行");
-        QTest::newRow("blank space when too long") << QStringLiteral("aaaa bbbb cccc") << 1 << 6 << QStringLiteral("aaaa ~|bbbb ~|cccc");
-        QTest::newRow("comma when too long") << QStringLiteral("一二，三四五六，七") << 1 << 5 << QStringLiteral("一二，~|三四五六，~|七");
+        QTest::newRow("blank space when too long")
+            << QStringLiteral("aaaa bbbb cccc") << 1 << 6 << QStringLiteral("aaaa ~|bbbb ~|cccc");
+        QTest::newRow("comma when too long")
+            << QStringLiteral("一二，三四五六，七") << 1 << 5 << QStringLiteral("一二，~|三四五六，~|七");
         QTest::newRow("hard cut") << QStringLiteral("abcdefgh") << 1 << 3 << QStringLiteral("abc~|def~|gh");
         QTest::newRow("pair kept whole") << QStringLiteral("a😀😀") << 1 << 2 << QStringLiteral("a~|😀~|😀");
         QTest::newRow("empty") << QString() << 1 << 10 << QString();

@@ -21,9 +21,11 @@ const std::vector<EspeakVoiceEntry> kVoices = {
     {QStringLiteral("Chinese_(Mandarin,_latin_as_English)"), QStringLiteral("sit/cmn"), QStringLiteral("cmn")},
     {QStringLiteral("English_(Great_Britain)"), QStringLiteral("gmw/en"), QStringLiteral("en")},
     {QStringLiteral("chinese-mb-cn1"), QStringLiteral("mb/mb-cn1"), QStringLiteral("zh")},
-    {QStringLiteral("Chinese_(Cantonese,_latin_as_Jyutping)"), QStringLiteral("sit/yue-Latn-jyutping"), QStringLiteral("yue")},
+    {QStringLiteral("Chinese_(Cantonese,_latin_as_Jyutping)"), QStringLiteral("sit/yue-Latn-jyutping"),
+     QStringLiteral("yue")},
     {QStringLiteral("Afrikaans"), QStringLiteral("gmw/af"), QStringLiteral("af")},
-    {QStringLiteral("Chinese_(Mandarin,_latin_as_Pinyin)"), QStringLiteral("sit/cmn-Latn-pinyin"), QStringLiteral("cmn-latn-pinyin")},
+    {QStringLiteral("Chinese_(Mandarin,_latin_as_Pinyin)"), QStringLiteral("sit/cmn-Latn-pinyin"),
+     QStringLiteral("cmn-latn-pinyin")},
     {QStringLiteral("Twin"), QStringLiteral("x/b"), QStringLiteral("b")},
     {QStringLiteral("Chinese_(Cantonese)"), QStringLiteral("sit/yue"), QStringLiteral("yue")},
     {QStringLiteral("Twin"), QStringLiteral("x/a"), QStringLiteral("a")},
@@ -48,14 +50,19 @@ private slots:
         QTest::addColumn<QStringList>("withoutDictionary"); // voice files whose dictionary is missing
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("espeakNames");
-        const QStringList chinese = {QStringLiteral("普通话"), QStringLiteral("普通话 男声1"), QStringLiteral("普通话 女声1"),
-                                     QStringLiteral("普通话 女声2"), QStringLiteral("粤语"), QStringLiteral("粤语（拉丁字母按粤拼读）")};
-        const QStringList chineseFiles = {QStringLiteral("sit/cmn-Latn-pinyin"), QStringLiteral("sit/cmn-Latn-pinyin+m1"),
-                                          QStringLiteral("sit/cmn-Latn-pinyin+f1"), QStringLiteral("sit/cmn-Latn-pinyin+f2"),
-                                          QStringLiteral("sit/yue"), QStringLiteral("sit/yue-Latn-jyutping")};
-        const QStringList others = {QStringLiteral("Afrikaans"), QStringLiteral("English (Great Britain)"), QStringLiteral("Twin"),
-                                    QStringLiteral("Twin (x/b)")};
-        const QStringList otherFiles = {QStringLiteral("gmw/af"), QStringLiteral("gmw/en"), QStringLiteral("x/a"), QStringLiteral("x/b")};
+        const QStringList chinese = {QStringLiteral("普通话"),       QStringLiteral("普通话 男声1"),
+                                     QStringLiteral("普通话 女声1"), QStringLiteral("普通话 女声2"),
+                                     QStringLiteral("粤语"),         QStringLiteral("粤语（拉丁字母按粤拼读）")};
+        const QStringList chineseFiles = {QStringLiteral("sit/cmn-Latn-pinyin"),
+                                          QStringLiteral("sit/cmn-Latn-pinyin+m1"),
+                                          QStringLiteral("sit/cmn-Latn-pinyin+f1"),
+                                          QStringLiteral("sit/cmn-Latn-pinyin+f2"),
+                                          QStringLiteral("sit/yue"),
+                                          QStringLiteral("sit/yue-Latn-jyutping")};
+        const QStringList others = {QStringLiteral("Afrikaans"), QStringLiteral("English (Great Britain)"),
+                                    QStringLiteral("Twin"), QStringLiteral("Twin (x/b)")};
+        const QStringList otherFiles = {QStringLiteral("gmw/af"), QStringLiteral("gmw/en"), QStringLiteral("x/a"),
+                                        QStringLiteral("x/b")};
         const QStringList othersWithMbrola = {others[0], QStringLiteral("chinese-mb-cn1"), others[1], others[2],
                                               others[3]};
         const QStringList otherFilesWithMbrola = {otherFiles[0], QStringLiteral("mb/mb-cn1"), otherFiles[1],

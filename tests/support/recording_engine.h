@@ -34,7 +34,8 @@ public:
     }
 
     explicit RecordingEngine(std::vector<Call> *log, QStringList voices = {})
-        : m_log(log), m_voices(voicesNamed(voices))
+        : m_log(log)
+        , m_voices(voicesNamed(voices))
     {
         m_speechEnd.setSingleShot(true);
         connect(&m_speechEnd, &QTimer::timeout, this, [this] { endSpeech(); });

@@ -18,9 +18,11 @@ public:
         QString caption;
     };
 
-    ScriptedPrompts() : m_override(*this) {}
+    ScriptedPrompts()
+        : m_override(*this)
+    {}
 
-    std::deque<int> messageAnswers;                           // default: OK
+    std::deque<int> messageAnswers;                             // default: OK
     std::deque<std::optional<runtime::FileChoice>> fileAnswers; // default: cancel
     std::vector<Message> messages;
     std::vector<runtime::FileDialogDesign> dialogs;

@@ -134,7 +134,8 @@ private slots:
             ++pieces;
             return true;
         }));
-        QCOMPARE(joined, text::字节集到数字串(QByteArray(ansi::encode(text)).replace("\r\n", "\n").replace('\n', "\r\n")));
+        QCOMPARE(joined,
+                 text::字节集到数字串(QByteArray(ansi::encode(text)).replace("\r\n", "\n").replace('\n', "\r\n")));
         QCOMPARE(text::数字串到文本(joined), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QVERIFY(pieces <= text.size() / (32 * 1024) + 1);
     }

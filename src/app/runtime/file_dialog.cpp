@@ -45,7 +45,7 @@ bool FileDialog::show(QWidget *parent)
     // An existing file is opened as it is named, extension or not.
     const bool opensExisting = m_design.mode == FileDialogDesign::Mode::Open && QFileInfo::exists(choice->path);
     m_fileName = opensExisting ? choice->path
-                              : completeFileName(choice->path, m_design.defaultExtensions, choice->filterIndex);
+                               : completeFileName(choice->path, m_design.defaultExtensions, choice->filterIndex);
     return true;
 }
 

@@ -24,7 +24,9 @@ QString completeFileName(const QString &path, QStringView defaultExtensions, int
 // last confirmed choice.
 class FileDialog {
 public:
-    explicit FileDialog(FileDialogDesign design) : m_design(std::move(design)) {}
+    explicit FileDialog(FileDialogDesign design)
+        : m_design(std::move(design))
+    {}
 
     // Shows the dialog; true when the person confirmed a file, which is then
     // in fileName().

@@ -61,8 +61,7 @@ public:
                          });
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return FileChoice{dialog.selectedFiles().first(),
-                          int(nameFilters.indexOf(dialog.selectedNameFilter()))};
+        return FileChoice{dialog.selectedFiles().first(), int(nameFilters.indexOf(dialog.selectedNameFilter()))};
     }
 };
 
@@ -71,7 +70,11 @@ Prompts *current = &realPrompts;
 
 } // namespace
 
-PromptsOverride::PromptsOverride(Prompts &answers) : m_previous(current) { current = &answers; }
+PromptsOverride::PromptsOverride(Prompts &answers)
+    : m_previous(current)
+{
+    current = &answers;
+}
 PromptsOverride::~PromptsOverride() { current = m_previous; }
 
 Prompts &prompts() { return *current; }

@@ -14,8 +14,8 @@ inline constexpr auto kProgramTitle = u"糯鸥语音朗读助手 1.0";
 
 // Message box flags the program uses.
 enum MessageFlags : int {
-    kPlainOk = 0,       // an OK button
-    kWarningOk = 0x30,  // an OK button and the warning icon
+    kPlainOk = 0,          // an OK button
+    kWarningOk = 0x30,     // an OK button and the warning icon
     kQuestionYesNo = 0x24, // Yes and No, question icon
 };
 
@@ -45,8 +45,7 @@ struct FileChoice {
 class Prompts {
 public:
     virtual ~Prompts() = default;
-    virtual int messageBox(QWidget *parent, const QString &text, int flags,
-                           const QString &caption) = 0;
+    virtual int messageBox(QWidget *parent, const QString &text, int flags, const QString &caption) = 0;
     virtual std::optional<FileChoice> chooseFile(QWidget *parent, const FileDialogDesign &design,
                                                  const QStringList &nameFilters) = 0;
 };
@@ -67,7 +66,6 @@ private:
 Prompts &prompts();
 
 // Shows a message box; without a caption of its own it shows the program's title.
-int messageBox(QWidget *parent, const QString &text, int flags = kPlainOk,
-               const QString &caption = {});
+int messageBox(QWidget *parent, const QString &text, int flags = kPlainOk, const QString &caption = {});
 
 } // namespace runtime

@@ -35,15 +35,9 @@ void setSliderPosition(QAbstractSlider &slider, int position)
     slider.setValue(position);
 }
 
-void setOpacity(QWidget *window, int level)
-{
-    window->setWindowOpacity(std::clamp(level, 0, 255) / 255.0);
-}
+void setOpacity(QWidget *window, int level) { window->setWindowOpacity(std::clamp(level, 0, 255) / 255.0); }
 
-bool openUrl(const QString &address)
-{
-    return QDesktopServices::openUrl(QUrl::fromUserInput(address));
-}
+bool openUrl(const QString &address) { return QDesktopServices::openUrl(QUrl::fromUserInput(address)); }
 
 bool installChineseTranslation()
 {

@@ -21,8 +21,7 @@ public:
                            this, [this, speech, end, reason] { speechEnded(speech, end, reason); },
                            Qt::QueuedConnection);
                    })
-    {
-    }
+    {}
 
     bool prepare() override
     {
@@ -105,17 +104,13 @@ private:
 EspeakBackend::EspeakBackend(QString espeakDataDir)
     : m_dataDir(std::move(espeakDataDir))
     , m_share(std::make_shared<SpeechStreamShare>())
-{
-}
+{}
 
 std::unique_ptr<SpeechEngine> EspeakBackend::makeEngine() const
 {
     return std::make_unique<EspeakEngine>(m_dataDir, m_share);
 }
 
-std::unique_ptr<SystemVolume> EspeakBackend::makeVolume() const
-{
-    return std::make_unique<PulseSystemVolume>(m_share);
-}
+std::unique_ptr<SystemVolume> EspeakBackend::makeVolume() const { return std::make_unique<PulseSystemVolume>(m_share); }
 
 } // namespace speech

@@ -73,8 +73,8 @@ std::vector<EspeakVoiceEntry> listed(const espeak_VOICE *const *voices)
         // `languages` is a priority byte, a name, and so on; the first name
         // is the voice's own language.
         const char *language = v->languages && v->languages[0] ? v->languages + 1 : "";
-        entries.push_back({QString::fromUtf8(v->name ? v->name : ""), QString::fromUtf8(v->identifier ? v->identifier : ""),
-                           QString::fromUtf8(language)});
+        entries.push_back({QString::fromUtf8(v->name ? v->name : ""),
+                           QString::fromUtf8(v->identifier ? v->identifier : ""), QString::fromUtf8(language)});
     }
     return entries;
 }
@@ -117,8 +117,7 @@ std::vector<Voice> speakingVoices(const QString &dataPath, QString *none)
 
 EspeakSynthesizer::EspeakSynthesizer(QString dataDir)
     : m_dataDir(std::move(dataDir))
-{
-}
+{}
 
 bool EspeakSynthesizer::initialize(QString *error)
 {
@@ -218,8 +217,8 @@ bool EspeakSynthesizer::synthesize(const QString &text, bool sentenceEnd, const 
     utf8.replace('\0', ' ');
     SynthCall call{slower ? &slowed : &sink};
     const unsigned flags = espeakCHARS_UTF8 | (sentenceEnd ? espeakENDPAUSE : 0u);
-    const espeak_ERROR result = espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                                             flags, nullptr, &call);
+    const espeak_ERROR result = espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER,
+                                             0, flags, nullptr, &call);
     if (result != EE_OK || call.stopped)
         return false;
     return !slower || slower->finish();

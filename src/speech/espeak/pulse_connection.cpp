@@ -75,10 +75,7 @@ bool PulseConnection::waitUntil(std::chrono::steady_clock::time_point deadline)
     return !alarm.rang;
 }
 
-bool PulseConnection::isConnected() const
-{
-    return m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY;
-}
+bool PulseConnection::isConnected() const { return m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY; }
 
 void PulseConnection::disconnect()
 {

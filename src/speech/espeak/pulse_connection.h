@@ -43,7 +43,11 @@ public:
 
     class Locker {
     public:
-        explicit Locker(PulseConnection &c) : m_c(c) { m_c.lock(); }
+        explicit Locker(PulseConnection &c)
+            : m_c(c)
+        {
+            m_c.lock();
+        }
         ~Locker() { m_c.unlock(); }
         Locker(const Locker &) = delete;
         Locker &operator=(const Locker &) = delete;

@@ -26,17 +26,13 @@ void forget(pa_operation *op)
         pa_operation_unref(op);
 }
 
-void volumeApplied(pa_context *, int, void *share)
-{
-    static_cast<SpeechStreamShare *>(share)->endOwnChange();
-}
+void volumeApplied(pa_context *, int, void *share) { static_cast<SpeechStreamShare *>(share)->endOwnChange(); }
 
 } // namespace
 
 PulseOutput::PulseOutput(std::shared_ptr<SpeechStreamShare> share)
     : m_share(std::move(share))
-{
-}
+{}
 
 PulseOutput::~PulseOutput()
 {
@@ -44,10 +40,7 @@ PulseOutput::~PulseOutput()
     dropStream();
 }
 
-void PulseOutput::onStreamEvent(pa_stream *, void *self)
-{
-    static_cast<PulseOutput *>(self)->m_connection.signal();
-}
+void PulseOutput::onStreamEvent(pa_stream *, void *self) { static_cast<PulseOutput *>(self)->m_connection.signal(); }
 
 void PulseOutput::onStreamRequest(pa_stream *, std::size_t, void *self)
 {
@@ -123,7 +116,8 @@ bool PulseOutput::createStream(int sampleRate, QString *error)
     if (!(now == startVolume)) {
         const pa_cvolume v = toCVolume(now);
         share.beginOwnChange();
-        pa_operation *op = pa_context_set_sink_input_volume(m_connection.context(), index, &v, volumeApplied, m_share.get());
+        pa_operation *op = pa_context_set_sink_input_volume(m_connection.context(), index, &v, volumeApplied,
+                                                            m_share.get());
         if (!op)
             share.endOwnChange();
         forget(op);
@@ -190,9 +184,8 @@ bool PulseOutput::finish(const CancelCheck &cancelled)
     PulseConnection::Locker lock(m_connection);
     if (!streamReady() || m_corked)
         return true;
-    pa_operation *drain = pa_stream_drain(m_stream, [](pa_stream *, int, void *self) {
-        static_cast<PulseOutput *>(self)->m_connection.signal();
-    }, this);
+    pa_operation *drain = pa_stream_drain(
+        m_stream, [](pa_stream *, int, void *self) { static_cast<PulseOutput *>(self)->m_connection.signal(); }, this);
     const auto deadline = Clock::now() + kStallTimeout;
     bool drained = drain == nullptr;
     while (!drained) {

@@ -29,10 +29,7 @@ int toLevel(pa_volume_t volume)
     return static_cast<int>(std::min<long>(level, SystemVolume::kFullLevel));
 }
 
-void ownChangeDone(pa_context *, int, void *share)
-{
-    static_cast<SpeechStreamShare *>(share)->endOwnChange();
-}
+void ownChangeDone(pa_context *, int, void *share) { static_cast<SpeechStreamShare *>(share)->endOwnChange(); }
 
 } // namespace
 
@@ -70,8 +67,7 @@ struct PulseSystemVolume::Listener {
 PulseSystemVolume::PulseSystemVolume(std::shared_ptr<SpeechStreamShare> share, QObject *parent)
     : SystemVolume(parent)
     , m_share(std::move(share))
-{
-}
+{}
 
 PulseSystemVolume::~PulseSystemVolume() = default;
 
@@ -115,7 +111,8 @@ void PulseSystemVolume::setLevels(int left, int right)
         return;
     const pa_cvolume volume = toCVolume(next);
     share.beginOwnChange();
-    pa_operation *op = pa_context_set_sink_input_volume(m_connection->context(), index, &volume, ownChangeDone, m_share.get());
+    pa_operation *op = pa_context_set_sink_input_volume(m_connection->context(), index, &volume, ownChangeDone,
+                                                        m_share.get());
     if (op)
         pa_operation_unref(op);
     else

@@ -6,8 +6,7 @@ namespace speech {
 
 SpeechStreamShare::SpeechStreamShare()
     : m_volume{PA_VOLUME_NORM, PA_VOLUME_NORM}
-{
-}
+{}
 
 StereoVolume SpeechStreamShare::volume() const
 {

@@ -1,7 +1,7 @@
 #include "speech/espeak/speech_worker.h"
 
-#include "speech/render_ticket.h"
 #include "speech/espeak/wav_writer.h"
+#include "speech/render_ticket.h"
 
 #include <algorithm>
 
@@ -275,7 +275,8 @@ void SpeechWorker::renderFile(RenderTask &task)
     TextChunker chunker(task.text, kRenderPieceMin, kRenderPieceMax);
     while (!chunker.atEnd()) {
         const TextPiece piece = chunker.next();
-        const bool said = m_synth->synthesize(task.text.mid(piece.begin, piece.end - piece.begin), piece.sentenceEnd, sink);
+        const bool said = m_synth->synthesize(task.text.mid(piece.begin, piece.end - piece.begin), piece.sentenceEnd,
+                                              sink);
         if (stopped()) {
             writer.discard();
             ticket.complete(false, QStringLiteral("已取消"));

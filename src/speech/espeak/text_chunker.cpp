@@ -8,11 +8,16 @@ namespace {
 bool isFullStopMark(QChar c)
 {
     switch (c.unicode()) {
-    case u'。': case u'！': case u'？': case u'；': case u'…':
-    case u'\n': case u'\r': case 0x2029: // paragraph separator
+    case u'。':
+    case u'！':
+    case u'？':
+    case u'；':
+    case u'…':
+    case u'\n':
+    case u'\r':
+    case 0x2029: // paragraph separator
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -23,21 +28,30 @@ bool isLatinFullStop(QChar c) { return c == u'.' || c == u'!' || c == u'?' || c 
 bool isClosingMark(QChar c)
 {
     switch (c.unicode()) {
-    case u'"': case u'\'': case u')': case u']':
-    case u'”': case u'’': case u'」': case u'』': case u'）': case u'》': case u'】':
-        return true;
-    default:
-        return false;
+    case u'"':
+    case u'\'':
+    case u')':
+    case u']':
+    case u'”':
+    case u'’':
+    case u'」':
+    case u'』':
+    case u'）':
+    case u'》':
+    case u'】': return true;
+    default: return false;
     }
 }
 
 bool isClauseMark(QChar c)
 {
     switch (c.unicode()) {
-    case u'，': case u'、': case u'：': case u',': case u':':
-        return true;
-    default:
-        return c.isSpace();
+    case u'，':
+    case u'、':
+    case u'：':
+    case u',':
+    case u':': return true;
+    default: return c.isSpace();
     }
 }
 
@@ -47,8 +61,7 @@ TextChunker::TextChunker(QString text, qsizetype minLength, qsizetype maxLength)
     : m_text(std::move(text))
     , m_minLength(std::max<qsizetype>(1, minLength))
     , m_maxLength(std::max(m_minLength, maxLength))
-{
-}
+{}
 
 TextPiece TextChunker::next()
 {

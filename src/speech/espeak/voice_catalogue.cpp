@@ -50,8 +50,8 @@ std::vector<NumberedVariant> numberedVariants(const std::vector<EspeakVoiceEntry
         const auto m = pattern.match(v.name.toLower());
         if (!m.hasMatch())
             continue;
-        found.push_back({m.captured(1) == QLatin1String("female"), m.captured(2).toInt(),
-                         v.identifier.section(u'/', -1)});
+        found.push_back(
+            {m.captured(1) == QLatin1String("female"), m.captured(2).toInt(), v.identifier.section(u'/', -1)});
     }
     std::sort(found.begin(), found.end(), [](const NumberedVariant &a, const NumberedVariant &b) {
         return std::tie(a.female, a.number) < std::tie(b.female, b.number);

@@ -36,9 +36,10 @@ bool WavWriter::open(const QString &path, int sampleRate)
     // the usual permissions (0666 less the umask) that the target keeps.
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        m_temporary = target.absolutePath() + QStringLiteral("/.%1.%2.part")
-                                                  .arg(target.fileName())
-                                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        m_temporary = target.absolutePath()
+            + QStringLiteral("/.%1.%2.part")
+                  .arg(target.fileName())
+                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         fd = ::open(QFile::encodeName(m_temporary).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

@@ -47,8 +47,8 @@ bool 标题相符(const 规则 &rule, const 状态来源 &controls)
 // The conditions in their order, each stopping the test when it fails.
 bool 适用(const 规则 &rule, const 状态来源 &controls)
 {
-    return 标题相符(rule, controls) && controls.朗读可用() == rule.朗读可用
-           && controls.文本为空() == rule.文本为空 && controls.停止可用() == rule.停止可用;
+    return 标题相符(rule, controls) && controls.朗读可用() == rule.朗读可用 && controls.文本为空() == rule.文本为空
+        && controls.停止可用() == rule.停止可用;
 }
 
 } // namespace
