@@ -15,6 +15,10 @@ packages=(
   fonts-noto-cjk
   # a display and a sound server where there is none, and what drives and measures them
   xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox libsox-fmt-all
+  # Qt's own dialogs in Chinese
+  qt6-translations-l10n
+  # a session bus with the accessibility bus, and what reaches the program through it as a screen reader does
+  dbus-daemon dbus-session-bus-common dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

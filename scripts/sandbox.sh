@@ -1,6 +1,7 @@
-# Sourced by ./run and ./test: starts a private virtual display and a private
-# PulseAudio server with a null sink, exports what clients need to reach them,
-# and stops exactly these two again when the calling shell exits.
+# Sourced by ./run and ./test: starts a private virtual display, a private
+# PulseAudio server with a null sink, a private D-Bus session bus and the
+# accessibility (AT-SPI) bus on it, exports what clients need to reach them,
+# and stops exactly these again when the calling shell exits.
 #   sandbox_start [--display-only-if-missing]
 
 NUOOU_SINK=nuoou_null
@@ -11,11 +12,20 @@ sandbox_stop() {
   if [ -n "${_sandbox_pulse_started:-}" ]; then
     pactl exit >/dev/null 2>&1 || true
   fi
-  for pid in "${_sandbox_pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
+  # Last started, first stopped: the accessibility bus before the session bus.
+  local i
+  for ((i = ${#_sandbox_pids[@]} - 1; i >= 0; i--)); do
+    kill "${_sandbox_pids[i]}" 2>/dev/null || true
   done
+  _sandbox_pids=()
   [ -n "${_sandbox_dir:-}" ] && rm -rf "$_sandbox_dir"
   return 0
+}
+
+# Whether a name is owned on the session bus (asking does not start its owner).
+_sandbox_has_name() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
 }
 
 sandbox_start() {
@@ -46,5 +56,24 @@ sandbox_start() {
   local i
   for i in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
   pactl set-default-sink "$NUOOU_SINK" >/dev/null 2>&1 || true
-  echo "Virtual display $DISPLAY, sound server $PULSE_SERVER (sink $NUOOU_SINK)"
+
+  # A session bus of our own, and on it the accessibility bus that screen
+  # readers and the end-to-end test reach the program through. The launcher
+  # runs the accessibility bus as its child and ends it when it ends itself.
+  local bus
+  bus=$(dbus-daemon --session --fork --address="unix:path=$XDG_RUNTIME_DIR/bus" \
+    --print-address=1 --print-pid=1 2>"$_sandbox_dir/dbus.log") || {
+      echo "D-Bus did not start:" >&2; cat "$_sandbox_dir/dbus.log" >&2; return 1; }
+  export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+  _sandbox_pids+=("${bus##*$'\n'}")
+  /usr/libexec/at-spi-bus-launcher --launch-immediately 2>"$_sandbox_dir/at-spi.log" &
+  _sandbox_pids+=($!)
+  for i in $(seq 100); do
+    _sandbox_has_name org.a11y.Bus && break
+    sleep 0.1
+  done
+  _sandbox_has_name org.a11y.Bus || {
+    echo "The accessibility bus did not start:" >&2; cat "$_sandbox_dir/at-spi.log" >&2; return 1; }
+  echo "Virtual display $DISPLAY, sound server $PULSE_SERVER (sink $NUOOU_SINK)," \
+    "session bus $DBUS_SESSION_BUS_ADDRESS with the accessibility bus"
 }

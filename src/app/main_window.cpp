@@ -74,7 +74,8 @@ QIcon 程序图标()
     , m_ui(std::make_unique<Ui::主窗口设计>())
 {
     m_ui->setupUi(this);
-    move(50, 50); // the design position; Designer keeps only the size of a top-level window
+    m_ui->标签2->setBuddy(m_ui->助手); // a screen reader names the voice list by its label
+    move(50, 50);                      // the design position; Designer keeps only the size of a top-level window
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(程序图标());
     m_ui->文本->setFont(设计字体(13));

@@ -74,29 +74,31 @@ std::optional<QString> 主窗口::渲染到文件(const QString &content, const 
 
     QProgressDialog progress(QStringLiteral("正在生成声音文件……"), QStringLiteral("取消"), 0, 1000, this);
     progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
+    // Not modal: a window blocked by a modal dialog never hears its close
+    // box, and a close must cancel the export. A second export cannot start
+    // meanwhile.
+    progress.setWindowModality(Qt::NonModal);
+    m_ui->导出->setEnabled(false);
+    const auto exportEnabledAgain = qScopeGuard([this] { m_ui->导出->setEnabled(true); });
     progress.setMinimumDuration(0);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setValue(0);
     progress.show();
 
-    bool cancelled = false;
     m_export = job.get();
     const auto exportEnded = qScopeGuard([this] { m_export = nullptr; });
     QEventLoop loop;
     connect(job.get(), &speech::RenderJob::progressChanged, &progress,
             [&progress](double share) { progress.setValue(int(share * 1000)); });
     connect(job.get(), &speech::RenderJob::finished, &loop, &QEventLoop::quit);
-    connect(&progress, &QProgressDialog::canceled, &loop, [&] {
-        cancelled = true;
-        job->cancel();
-    });
+    connect(&progress, &QProgressDialog::canceled, job.get(), &speech::RenderJob::cancel);
     if (!job->isFinished())
         loop.exec();
     // A cancel can cross the render's last piece; wait for its true end so
-    // that nothing is left half written under the chosen name.
-    if (job->wait() || cancelled)
+    // that nothing is left half written under the chosen name. A cancel,
+    // from the dialog or from a close, is no failure.
+    if (job->wait() || job->cancelRequested())
         return std::nullopt;
     return job->errorString();
 }

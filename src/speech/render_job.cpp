@@ -23,6 +23,8 @@ RenderJob::~RenderJob()
 
 void RenderJob::cancel() { m_ticket->cancel(); }
 
+bool RenderJob::cancelRequested() const { return m_ticket->cancelled(); }
+
 bool RenderJob::isFinished() const { return m_ticket->snapshot().done; }
 
 bool RenderJob::succeeded() const

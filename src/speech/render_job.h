@@ -25,6 +25,8 @@ public:
     ~RenderJob() override;
 
     void cancel();
+    // Whether a cancel was asked for, by cancel() or by wait()'s progress.
+    bool cancelRequested() const;
     bool isFinished() const;
     bool succeeded() const;
     double progress() const;

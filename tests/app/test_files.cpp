@@ -261,8 +261,11 @@ private slots:
         QTimer::singleShot(0, [&] {
             // However the checks go, the render ends, so the export returns.
             auto end = qScopeGuard([&] { engine->lastRender->complete(false, "cancelled"); });
-            auto *dialog = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+            auto *dialog = window->findChild<QProgressDialog *>();
+            QVERIFY(dialog && dialog->isVisible());
+            // Not modal, so the window still hears its close box; no second export meanwhile.
+            QVERIFY(!QApplication::activeModalWidget());
+            QVERIFY(!window->控件().导出->isEnabled());
             QCOMPARE(dialog->labelText(), QStringLiteral("正在生成声音文件……"));
             engine->lastRender->report(0.4);
             QTRY_COMPARE(dialog->value(), 400);

@@ -1,8 +1,10 @@
 // The real program on a real (virtual) display and sound server, driven as a
-// person would: with the mouse and keyboard through xdotool, heard through
-// the monitor of a null sink of the test's own, and judged by the files it
-// leaves behind.
+// screen-reader user drives it: through its accessibility tree (AT-SPI), by
+// the names and roles of its controls, with what it says about itself read
+// from there too; heard through the monitor of a null sink of the test's
+// own, and judged by the files it leaves behind.
 #include "base/ansi_codec.h"
+#include "screen_reader.h"
 #include "speech/monitor_recorder.h"
 #include "speech/private_sink.h"
 #include "x11_window.h"
@@ -14,74 +16,120 @@
 
 namespace {
 
-const std::string kTitle = "糯鸥语音朗读助手 1.0";
+const QString kTitle = QStringLiteral("糯鸥语音朗读助手 1.0");
 
-// Centres of controls in the window's design.
-const QPoint k文本(150, 100);
-const QPoint k朗读(82, 411);
-const QPoint k停止(234, 412);
-const QPoint k按钮1(82, 377);  // 导 入 TXT 文 本
-const QPoint k按钮9(248, 244); // 导出文本
-const QPoint k导出(335, 356);  // 导出声音文件
+// The main window's controls, by role and accessible name.
+const QString k文本 = QStringLiteral("text:朗读文本");
+const QString k朗读 = QStringLiteral("push button:开 始 阅 读");
+const QString k停止 = QStringLiteral("push button:停 止 阅 读");
+const QString k速度 = QStringLiteral("slider:朗读速度");
+const QString k按钮1 = QStringLiteral("push button:导 入 TXT 文 本");
+const QString k按钮9 = QStringLiteral("push button:导出文本");
+const QString k导出 = QStringLiteral("push button:导出声音文件");
+
+// What the status line says.
+const QString k请输入文字 = QStringLiteral("请输入需要阅读的文字");
+const QString k可以朗读 = QStringLiteral("点击 开始朗读 即可开始朗读内容");
+const QString k正在朗读 = QStringLiteral("正在朗读中……");
+const QString k朗读已终止 = QStringLiteral("朗读已终止！");
+
+// Qt's own dialogs, in Qt's Chinese translation.
+const QString kYes = QStringLiteral("push button:是(Y)");
+const QString kFileName = QStringLiteral("text:文件名称(N)：");
+const QString kOpen = QStringLiteral("push button:打开(O)");
+const QString kSave = QStringLiteral("push button:保存(S)");
+const QString kExporting = QStringLiteral("label:正在生成声音文件……");
+
+QString dialog(const QString &title) { return QStringLiteral("dialog:") + title; }
 
 QString programDir() { return QFileInfo(QStringLiteral(NUOOU_PROGRAM)).absolutePath(); }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The saved text's form of a text: its ANSI bytes as decimal numbers.
+QByteArray byteList(const QString &text)
+{
+    QByteArrayList numbers;
+    for (const char byte : ansi::encode(text))
+        numbers << QByteArray::number(static_cast<unsigned char>(byte));
+    return numbers.join(',');
+}
+
+// A text that takes a while to speak: `lines` lines of a story.
+QString story(int lines)
+{
+    return QStringLiteral("第一章 夜色渐深，城里的灯一盏一盏亮了起来，他轻声读着手里的书。\n").repeated(lines);
+}
+
 } // namespace
+
+// Fails the test function, saying why, when a step through the screen reader
+// did not go through.
+#define STEP(done) QVERIFY2(done, qPrintable(reader.failure()))
+
+// Checks whether a control is enabled, as a screen reader reads it.
+#define VERIFY_ENABLED(control, expected)                                                                              \
+    do {                                                                                                               \
+        const auto states = reader.states(control);                                                                    \
+        STEP(states);                                                                                                  \
+        QVERIFY2(states->contains(QStringLiteral("enabled")) == (expected),                                            \
+                 qPrintable((control) + QStringLiteral(" is ") + states->join(u' ')));                                 \
+    } while (false)
 
 class EndToEndTest : public QObject {
     Q_OBJECT
 
     // Made first and gone last: the program plays here, and nothing else does.
     const PrivateSink sink;
+    ScreenReader reader{kTitle};
     QProcess program;
     x11::WindowId window = 0;
+    QString status; // the status line, by its path: its name is what it says
     QTemporaryDir files;
 
-    static void xdotool(const QStringList &arguments)
+    // Starts the program with its accessibility on, as a desktop with a
+    // screen reader running has it, and finds its window and status line.
+    QString startProgram()
     {
-        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), arguments), 0);
-    }
-    void click(QPoint at)
-    {
-        xdotool({"mousemove", "--window", QString::number(window), QString::number(at.x()),
-                 QString::number(at.y()), "click", "1"});
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program runs on the display
+        environment.insert(QStringLiteral("PULSE_SINK"), sink.name());
+        environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(NUOOU_PROGRAM), {});
+        if (!program.waitForStarted())
+            return program.errorString();
+        const auto found = x11::waitForWindow(kTitle.toStdString(), std::chrono::seconds(20));
+        if (!found)
+            return QStringLiteral("no window; windows:\n") + QString::fromStdString(x11::listTitles());
+        window = *found;
+        // The status line is the label that, at a start, asks for a text.
+        const auto path = reader.find(QStringLiteral("label:") + k请输入文字, 20);
+        if (!path)
+            return reader.failure();
+        status = *path;
+        return {};
     }
 
-    // Clicks a button that opens a dialog. A click that lands while the
-    // window is still blocked by the dialog before is lost; a person would
-    // click again.
-    void openDialog(QPoint button, const std::string &title, x11::WindowId &dialog)
+    void stopProgram()
     {
-        std::optional<x11::WindowId> found;
-        for (int attempt = 0; attempt < 3 && !found; ++attempt) {
-            click(button);
-            found = x11::waitForWindow(title, std::chrono::seconds(3));
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
         }
-        QVERIFY2(found, ("no dialog \"" + title + "\"; windows:\n" + x11::listTitles()).c_str());
-        dialog = *found;
     }
 
-    // Types into a dialog and confirms it with Return, as a person would.
-    static void type(x11::WindowId dialog, const QString &typed)
+    // Answers a file dialog of Qt's own: the path into its file name field,
+    // then its button.
+    bool chooseFile(const QString &title, const QString &path, const QString &button)
     {
-        xdotool({"windowfocus", "--sync", QString::number(dialog)});
-        if (!typed.isEmpty())
-            xdotool({"type", "--delay", "10", typed});
-        // The first Return may only take a completion the dialog offered.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            xdotool({"key", "Return"});
-            if (x11::waitUntilGone(dialog, std::chrono::seconds(2)))
-                return;
-        }
-        QFAIL("the dialog did not close");
-    }
-
-    void answer(QPoint button, const std::string &title, const QString &typed)
-    {
-        x11::WindowId dialog = 0;
-        openDialog(button, title, dialog);
-        if (dialog)
-            type(dialog, typed);
+        return reader.waitFor(dialog(title)) && reader.setText(kFileName, path) && reader.press(button)
+            && reader.waitUntilGone(dialog(title));
     }
 
     static bool waitForFile(const QString &path)
@@ -92,66 +140,104 @@ class EndToEndTest : public QObject {
         return QFile::exists(path);
     }
 
+    static bool quietAfter(MonitorRecorder &monitor, qsizetype from)
+    {
+        const qsizetype quietFrom = from + MonitorRecorder::bytesFor(400);
+        return monitor.peak(quietFrom, monitor.size()) < MonitorRecorder::kSoundPeak;
+    }
+
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("needs an X display and a sound server (./test starts both)");
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            QSKIP("needs an X display, a session bus with the accessibility bus, and a sound server "
+                  "(./test starts them all)");
         const QString problem = sandboxServerProblem();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program runs on the display
-        environment.insert(QStringLiteral("PULSE_SINK"), sink.name());
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        STEP(reader.listen());
         // A first start: no settings, no saved text.
         QFile::remove(programDir() + "/Ar-vex.ini");
         QFile::remove(programDir() + "/encounter/hbq.ini");
     }
 
-    void cleanupTestCase()
+    void cleanup()
     {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
+        if (QTest::currentTestFailed())
+            qInfo().noquote() << "The screen reader heard:\n" + reader.heard().right(3000);
     }
+
+    void cleanupTestCase() { stopProgram(); }
 
     void starts_and_shows_its_window()
     {
-        program.start(QStringLiteral(NUOOU_PROGRAM), {});
-        QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
-        const auto found = x11::waitForWindow(kTitle, std::chrono::seconds(20));
-        QVERIFY2(found, x11::listTitles().c_str());
-        window = *found;
+        const QString problem = startProgram();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QVERIFY2(!QFile::exists(programDir() + "/Ar-vex.ini"), "a start alone wrote the settings");
+        VERIFY_ENABLED(k朗读, true);
+        VERIFY_ENABLED(k停止, false);
     }
 
-    void reads_a_typed_text_aloud_and_stops()
+    void reads_a_short_text_to_its_end()
     {
         QVERIFY(window);
         MonitorRecorder monitor;
         QString error;
         QVERIFY2(monitor.start(&error), qPrintable(error));
 
-        click(k文本);
-        xdotool({"type", "--delay", "30", "hello world"});
-        click(k朗读);
-        const auto sound = monitor.waitForSound(0, 10000);
-        QVERIFY2(sound, "nothing was heard after 开始阅读");
+        // The fastest speed, so that the reading is soon over; it is kept.
+        STEP(reader.setValue(k速度, 50));
+        STEP(reader.waitForName(status, QStringLiteral("朗读速度：25")));
+        QVERIFY2(readFile(programDir() + "/Ar-vex.ini").contains("HBQ=50"), "the speed was not kept");
 
-        QVERIFY(monitor.waitForMore(MonitorRecorder::bytesFor(500), 5000));
-        const qsizetype stoppedAt = monitor.size();
-        click(k停止);
+        const QString text = QStringLiteral("你好，世界。");
+        STEP(reader.setText(k文本, text));
+        STEP(reader.waitForName(status, k可以朗读));
+        STEP(reader.press(k朗读));
+        STEP(reader.waitForName(status, k正在朗读));
+        VERIFY_ENABLED(k朗读, false);
+        VERIFY_ENABLED(k停止, true);
+        QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after 开 始 阅 读");
+
+        // The reading ends by itself, and says so.
+        STEP(reader.waitForName(status, k朗读已终止, 30));
+        monitor.collect();
+        const qsizetype endedAt = monitor.size();
+        VERIFY_ENABLED(k朗读, true);
+        VERIFY_ENABLED(k停止, false);
         QVERIFY(monitor.waitForMore(MonitorRecorder::bytesFor(1200), 5000));
-        const qsizetype quietFrom = stoppedAt + MonitorRecorder::bytesFor(400);
-        QVERIFY2(monitor.peak(quietFrom, monitor.size()) < MonitorRecorder::kSoundPeak,
-                 "still sounding after 停止阅读");
+        QVERIFY2(quietAfter(monitor, endedAt), "still sounding after the reading said it had ended");
 
-        QFile backup(programDir() + "/encounter/hbq.ini");
-        QVERIFY(backup.open(QIODevice::ReadOnly));
-        QVERIFY2(backup.readAll().contains("hbq=104,101,108,108,111,32,119,111,114,108,100"),
-                 "the saved text is not the typed text");
+        QTRY_VERIFY2_WITH_TIMEOUT(readFile(programDir() + "/encounter/hbq.ini").contains("hbq=" + byteList(text)),
+                                  "the saved text is not the text read", 10000);
+    }
+
+    void reads_a_longer_text_and_stops()
+    {
+        QVERIFY(window);
+        MonitorRecorder monitor;
+        QString error;
+        QVERIFY2(monitor.start(&error), qPrintable(error));
+
+        const QString text = story(1).trimmed().repeated(10);
+        STEP(reader.setText(k文本, text));
+        STEP(reader.waitForName(status, k可以朗读));
+        STEP(reader.press(k朗读));
+        STEP(reader.waitForName(status, k正在朗读));
+        const auto sound = monitor.waitForSound(0, 10000);
+        QVERIFY2(sound, "nothing was heard after 开 始 阅 读");
+        QVERIFY(monitor.waitForMore(MonitorRecorder::bytesFor(500), 5000));
+
+        monitor.collect();
+        const qsizetype stoppedAt = monitor.size();
+        STEP(reader.press(k停止));
+        STEP(reader.waitForName(status, k朗读已终止));
+        VERIFY_ENABLED(k朗读, true);
+        VERIFY_ENABLED(k停止, false);
+        QVERIFY(monitor.waitForMore(MonitorRecorder::bytesFor(1200), 5000));
+        QVERIFY2(quietAfter(monitor, stoppedAt), "still sounding after 停 止 阅 读");
+
+        QTRY_VERIFY2_WITH_TIMEOUT(readFile(programDir() + "/encounter/hbq.ini").contains("hbq=" + byteList(text)),
+                                  "the saved text is not the text read", 10000);
     }
 
     void imports_a_book_and_exports_its_text_and_speech()
@@ -164,25 +250,24 @@ private slots:
         bookFile.write(book);
         bookFile.close();
 
-        answer(k按钮1, "请选择 Ar-vex朗读助手 TXT文件位置：", bookPath);
+        STEP(reader.press(k按钮1));
+        STEP(chooseFile("请选择 Ar-vex朗读助手 TXT文件位置：", bookPath, kOpen));
 
         // The text export shows what the box holds, framed.
         const QString textPath = files.filePath("exported");
-        answer(k按钮9, "请选择 Ar-vex朗读助手 文本保存位置：", textPath);
+        STEP(reader.press(k按钮9));
+        STEP(chooseFile("请选择 Ar-vex朗读助手 文本保存位置：", textPath, kSave));
         QVERIFY2(waitForFile(textPath + ".txt"), "no text file was written");
-        QFile exported(textPath + ".txt");
-        QVERIFY(exported.open(QIODevice::ReadOnly));
-        const QByteArray bytes = exported.readAll();
+        const QByteArray bytes = readFile(textPath + ".txt");
         QVERIFY2(bytes.startsWith(ansi::encode(u"谢谢您使用 Ar-vex朗读助手 V1.2！\r\n\r\n") + book),
                  bytes.left(200).toHex().constData());
         QVERIFY(bytes.contains(ansi::encode(u"\r\n\r\n欢迎您为本程序提出意见！\r\n作者E-mail：")));
 
         // And its speech, after the warning, into a WAV file.
         const QString wavPath = files.filePath("speech.wav");
-        answer(k导出, "温馨提示：", {});
-        const auto saveDialog = x11::waitForWindow("请选择 Ar-vex朗读声音文件 保存目录：", std::chrono::seconds(10));
-        QVERIFY2(saveDialog, x11::listTitles().c_str());
-        type(*saveDialog, wavPath);
+        STEP(reader.press(k导出));
+        STEP(reader.press(kYes));
+        STEP(chooseFile("请选择 Ar-vex朗读声音文件 保存目录：", wavPath, kSave));
         QVERIFY2(waitForFile(wavPath), "no WAV file was written");
         QProcess soxi;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -201,6 +286,48 @@ private slots:
         QVERIFY2(program.waitForFinished(15000), "the program did not end after its window was closed");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+    }
+
+    // Closed while the speech of a book is being written: the program ends
+    // well, and leaves neither the file nor a piece of it.
+    void closing_during_an_export_leaves_no_file_data()
+    {
+        QTest::addColumn<bool>("bySignal");
+        QTest::newRow("close box") << false;
+        QTest::newRow("SIGTERM") << true;
+    }
+
+    void closing_during_an_export_leaves_no_file()
+    {
+        QFETCH(bool, bySignal);
+        stopProgram(); // what a failure before left running
+        const QString problem = startProgram();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+        const QString book = story(3000); // some 300 KB
+        STEP(reader.setText(k文本, book));
+        STEP(reader.waitForName(status, k可以朗读));
+        QTemporaryDir folder;
+        const QString wavPath = folder.filePath("book.wav");
+        STEP(reader.press(k导出));
+        STEP(reader.press(kYes));
+        STEP(chooseFile("请选择 Ar-vex朗读声音文件 保存目录：", wavPath, kSave));
+        STEP(reader.waitFor(kExporting));
+
+        if (bySignal)
+            program.terminate();
+        else
+            QVERIFY(x11::requestClose(window));
+        if (!program.waitForFinished(20000)) {
+            QFAIL(QFile::exists(wavPath) ? "the program did not end after it was closed during an export; "
+                                           "the export went on and wrote the whole file"
+                                         : "the program did not end after it was closed during an export");
+        }
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        const QStringList left =
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QVERIFY2(left.isEmpty(), qPrintable("left behind: " + left.join(", ")));
     }
 };
 
