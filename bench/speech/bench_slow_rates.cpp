@@ -3,6 +3,7 @@
 // espeak-ng's slowest speed the samples are slowed down after synthesis; the
 // ratio column shows how close each step comes to the scale's factor.
 #include "speech/espeak/espeak_engine.h"
+#include "started_engine.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -33,11 +34,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    auto engine = speech::EspeakBackend().makeEngine();
-    if (!engine->prepare()) {
-        std::printf("the speech engine does not start: %s\n", qPrintable(engine->errorString()));
+    const auto engine = startedEngine();
+    if (!engine)
         return 1;
-    }
     std::printf("voice %s, one sentence of %lld characters\n\n", qPrintable(engine->voices().value(0).name),
                 static_cast<long long>(kSentence.size()));
     std::printf("%6s %12s %22s\n", "rate", "seconds", "ratio to the step above");

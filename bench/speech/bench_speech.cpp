@@ -5,6 +5,7 @@
 #include "monitor_probe.h"
 #include "process_memory.h"
 #include "speech/espeak/espeak_engine.h"
+#include "started_engine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -86,11 +87,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    auto engine = speech::EspeakBackend().makeEngine();
-    if (!engine->prepare()) {
-        std::printf("the speech engine does not start: %s\n", qPrintable(engine->errorString()));
+    const auto engine = startedEngine();
+    if (!engine)
         return 1;
-    }
     std::printf("voice %s, rate 0\n\n", qPrintable(engine->voices().value(0).name));
 
     MonitorProbe probe;
