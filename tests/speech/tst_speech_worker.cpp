@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -164,7 +165,16 @@ private slots:
         auto output = std::make_unique<GatedOutput>();
         m_synth = synth.get();
         m_output = output.get();
-        m_worker = std::make_unique<SpeechWorker>(std::move(synth), std::move(output));
+        {
+            std::lock_guard lock(m_endsMutex);
+            m_ends.clear();
+        }
+        m_worker = std::make_unique<SpeechWorker>(
+            std::move(synth), std::move(output),
+            [this](std::uint64_t speech, SpeechWorker::SpeechEnd end, const QString &reason) {
+                std::lock_guard lock(m_endsMutex);
+                m_ends.push_back({speech, end, reason});
+            });
         QVERIFY(m_worker->start(nullptr));
     }
     void cleanup() { m_worker.reset(); }
@@ -313,16 +323,37 @@ private slots:
     void missingOutputFailsQuietly()
     {
         m_output->available = false;
-        m_worker->speak(QStringLiteral("听不见。"));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_worker->playbackError().isEmpty(), 5000);
+        const auto unheard = m_worker->speak(QStringLiteral("听不见。"));
+        QTRY_COMPARE_WITH_TIMEOUT(endsOf(unheard).size(), 1u, 5000);
+        QCOMPARE(endsOf(unheard)[0].end, SpeechWorker::SpeechEnd::Failed);
+        QVERIFY(!endsOf(unheard)[0].reason.isEmpty());
         m_output->available = true;
         m_output->allow(100);
-        m_worker->speak(QStringLiteral("听得见。"));
+        const auto heard = m_worker->speak(QStringLiteral("听得见。"));
         QTRY_COMPARE_WITH_TIMEOUT(m_output->heardSinceSilence(), QStringLiteral("听得见。"), 5000);
-        QVERIFY(m_worker->playbackError().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(endsOf(heard).size(), 1u, 5000);
+        QCOMPARE(endsOf(heard)[0].end, SpeechWorker::SpeechEnd::Heard);
+        QVERIFY(endsOf(heard)[0].reason.isEmpty());
     }
 
 private:
+    struct Ended {
+        std::uint64_t speech;
+        SpeechWorker::SpeechEnd end;
+        QString reason;
+    };
+    // How the speech numbered `speech` ended, as the worker told.
+    std::vector<Ended> endsOf(std::uint64_t speech)
+    {
+        std::lock_guard lock(m_endsMutex);
+        std::vector<Ended> found;
+        std::copy_if(m_ends.begin(), m_ends.end(), std::back_inserter(found),
+                     [speech](const Ended &e) { return e.speech == speech; });
+        return found;
+    }
+
+    std::mutex m_endsMutex;
+    std::vector<Ended> m_ends;
     std::unique_ptr<SpeechWorker> m_worker;
     CharSynth *m_synth = nullptr;
     GatedOutput *m_output = nullptr;

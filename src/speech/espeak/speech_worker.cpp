@@ -72,7 +72,6 @@ std::uint64_t SpeechWorker::speak(const QString &text)
         std::lock_guard lock(m_mutex);
         m_pendingSpeak = SpeakTask{TextChunker(text, 1, kSpeechPieceMax), generation, {}, {}, 0};
         m_speakWaiting = true;
-        m_playbackError.clear();
     }
     m_wake.notify_all();
     return generation;
@@ -98,12 +97,6 @@ std::shared_ptr<RenderTicket> SpeechWorker::render(const QString &text, const QS
     m_output->interrupt();
     m_wake.notify_all();
     return ticket;
-}
-
-QString SpeechWorker::playbackError() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_playbackError;
 }
 
 void SpeechWorker::speechEnded(std::uint64_t generation, SpeechEnd end, const QString &reason)
@@ -194,10 +187,6 @@ void SpeechWorker::speakPiece(SpeakTask &task, const Settings &settings)
     if (!m_output->begin(m_synth->sampleRate(), &error)) {
         // Speech fails quietly without a sound server; the next speak tries
         // to reach it again.
-        {
-            std::lock_guard lock(m_mutex);
-            m_playbackError = error;
-        }
         speechEnded(task.generation, SpeechEnd::Failed, error);
         m_speaking.reset();
         m_outputOpen = false;
@@ -238,10 +227,6 @@ void SpeechWorker::speakPiece(SpeakTask &task, const Settings &settings)
     }
     if (outputFailed) {
         const QString why = QStringLiteral("声音服务器断开了");
-        {
-            std::lock_guard lock(m_mutex);
-            m_playbackError = why;
-        }
         speechEnded(task.generation, SpeechEnd::Failed, why);
         m_speaking.reset();
         m_outputOpen = false;

@@ -53,9 +53,6 @@ public:
     void stop();
     std::shared_ptr<RenderTicket> render(const QString &text, const QString &path);
 
-    // Why the last speech could not be played, if it could not.
-    QString playbackError() const;
-
     // Longest pieces handed to the synthesiser at once.
     static constexpr qsizetype kSpeechPieceMax = 300;
     static constexpr qsizetype kRenderPieceMin = 1000;
@@ -98,7 +95,6 @@ private:
     bool m_started = false;
     bool m_ready = false;
     QString m_startError;
-    QString m_playbackError;
     std::vector<Voice> m_voices;
     Settings m_settings;
     std::optional<SpeakTask> m_pendingSpeak;
