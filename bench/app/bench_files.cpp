@@ -32,7 +32,7 @@ int main(int argc, char **argv)
     ScriptedPrompts prompts;
     TestPlatform env;
     app::ProcessState state;
-    app::主窗口 window(state, env.platform);
+    app::主窗口 window(state, env.platform, env.desktop);
     window.show();
     const double import = bestSeconds(3, [&] {
         window.设置文本内容({});

@@ -31,7 +31,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     TestPlatform env;
     app::ProcessState state;
-    app::主窗口 window(state, env.platform);
+    app::主窗口 window(state, env.platform, env.desktop);
     window.show();
 
     constexpr qsizetype kCharacters = 10'000'000;

@@ -35,7 +35,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    app::主窗口 window(state, env.platform);
+    app::主窗口 window(state, env.platform, env.desktop);
     window.设置文本内容(book);
     constexpr int kEvents = 20000;
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);

@@ -47,8 +47,8 @@ int main(int argc, char **argv)
     const speech::EspeakBackend espeak;
     TestPlatform env;
     app::ProcessState state;
-    state.语音对象 = espeak.makeEngine();
-    app::主窗口 window(state, env.platform);
+    TestPlatform::start(state, espeak.makeEngine());
+    app::主窗口 window(state, env.platform, env.desktop);
     window.created();
     window.show();
     QApplication::processEvents();

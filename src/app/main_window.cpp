@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "program_settings.h"
 #include "ui_main_window.h"
 
 #include <QApplication>
@@ -62,13 +63,14 @@ QIcon 程序图标()
     return icon;
 }
 
-主窗口::主窗口(ProcessState &state, const Platform &platform)
+主窗口::主窗口(ProcessState &state, const Platform &platform, shell::Shell &desktop)
     : 系统音量1(platform.makeVolume())
     , 导入文本({Mode::Open, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："), 文本文件筛选, 文本默认扩展名})
     , 导出文本({Mode::Save, QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置："), 文本文件筛选, 文本默认扩展名})
     , 声音({Mode::Save, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："),
             QStringLiteral("Ar-vex朗读声音文件|*.wav"), QStringLiteral(".wav")})
     , m_state(state)
+    , m_desktop(desktop)
     , 配置文件(platform.programDirectory)
     , m_backup(text::备份文件(platform.programDirectory))
     , m_ui(std::make_unique<Ui::主窗口设计>())
@@ -101,6 +103,9 @@ void 主窗口::连接事件()
     connect(m_ui->文本->document(), &QTextDocument::contentsChange, this, &主窗口::文本_片段被改变);
     connect(m_ui->按钮6, &QPushButton::clicked, this, &主窗口::按钮6_被单击);
     connect(m_ui->按钮7, &QPushButton::clicked, this, &主窗口::按钮7_被单击);
+    connect(m_ui->按钮2, &QPushButton::clicked, this, &主窗口::按钮2_被单击);
+    connect(&时钟1, &QTimer::timeout, this, &主窗口::时钟1_周期事件);
+    connect(&时钟2, &QTimer::timeout, this, &主窗口::时钟2_周期事件);
 }
 
 QString 主窗口::文本内容() const { return m_ui->文本->toPlainText(); }
@@ -135,15 +140,36 @@ void 主窗口::文本_片段被改变(int position, int, int added)
 
 主窗口::~主窗口() = default;
 
-// Runs once, after all controls exist and before the window is first shown.
+// Runs once, after all controls exist and before the window is first
+// shown, in this order and without waiting between the steps.
 void 主窗口::created()
 {
     填充声音列表();
+    开始淡入();
+    显示欢迎文本();
+    子类化主窗口();
+    注册任务栏重建消息();
+    添加托盘图标();
+    显示欢迎气球();
     恢复朗读速度();
+}
+
+void 主窗口::显示欢迎文本()
+{
+    设置文本内容(QStringLiteral("欢迎使用糯鸥语音朗读助手！\r\n\r\n您使用的当前版本为 V1.1版\r\n\r\n请登录")
+                 + QString::fromUtf16(settings::build::kHomeHost)
+                 + QStringLiteral("下载最新版本\r\n\r\n谢谢您的使用！"));
+    // The welcome is where the box starts, not an edit to take back.
+    m_ui->文本->document()->clearUndoRedoStacks();
 }
 
 void 主窗口::closeEvent(QCloseEvent *event)
 {
+    // Already closing: the close under way ends the window in its time.
+    if (m_closing) {
+        event->ignore();
+        return;
+    }
     // The window deletes itself once closed; inside a dialog's or an
     // export's event loop it would take that loop's objects with it. Such a
     // loop is ended first, and the close comes again after it returned.
@@ -176,12 +202,6 @@ void 主窗口::mouseMoveEvent(QMouseEvent *event)
 {
     主窗口_鼠标位置被移动();
     QWidget::mouseMoveEvent(event);
-}
-
-void 主窗口::关闭请求()
-{
-    if (m_state.语音对象)
-        m_state.语音对象->stop();
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "app/process_state.h"
 #include "app/runtime/file_dialog.h"
 #include "app/runtime/window_ops.h"
+#include "app/shell/shell.h"
 #include "settings/settings_file.h"
 #include "speech/system_volume.h"
 #include "text/backup_writer.h"
@@ -21,10 +22,11 @@ namespace app {
 
 // The start-up window: the text to read, the voice list, the speed slider
 // and the buttons around them. It deletes itself when closed. It works on
-// the process state it is given and on the platform's back ends.
+// the process state it is given, on the platform's back ends and on the
+// desktop shell, which must outlive it.
 class 主窗口 final : public QWidget, public runtime::Window {
 public:
-    主窗口(ProcessState &state, const Platform &platform);
+    主窗口(ProcessState &state, const Platform &platform, shell::Shell &desktop);
     ~主窗口() override;
 
     Ui::主窗口设计 &控件() { return *m_ui; }
@@ -48,11 +50,29 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void 连接事件();
-    void 关闭请求();
     bool 结束嵌套事件循环();
+    void 显示欢迎文本();
+
+    // The notification icon (main_window_tray.cpp).
+    void 子类化主窗口();
+    void 注册任务栏重建消息();
+    void 添加托盘图标();
+    void 显示欢迎气球();
+
+    // Fading in and out, and closing (main_window_fade.cpp).
+    void 开始淡入();
+    void 时钟1_周期事件();
+    void 时钟2_周期事件();
+    void 关闭请求();
+
+    // Placing the controls, and the extra-functions panel
+    // (main_window_layout.cpp).
+    void 主窗口_尺寸被改变();
+    void 按钮2_被单击(); // opens and closes the panel
 
     // Reading aloud (main_window_reading.cpp).
     void 填充声音列表();
@@ -79,6 +99,8 @@ private:
     void 按钮7_被单击(); // "还原内容"
 
     ProcessState &m_state;
+    shell::Shell &m_desktop;
+    bool m_closing = false;                // inside the close request's wait
     speech::RenderJob *m_export = nullptr; // the export under way, if any
     const settings::配置文件 配置文件;
     text::BackupWriter m_backup;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/tray_record.h"
+#include "app/shell/notify_icon_record.h"
+#include "app/shell/shell.h"
 #include "base/program_dir.h"
 #include "speech/speech_engine.h"
 #include "speech/system_volume.h"
@@ -15,7 +16,8 @@
 namespace app {
 
 // A window procedure of the main window: (window, message, wParam, lParam) → result.
-using 窗口过程 = std::function<qintptr(quintptr, quint32, quintptr, qintptr)>;
+using 窗口过程 = shell::WindowProcedure;
+using shell::托盘图标记录;
 
 // The state that outlives one event handler, owned by the running program.
 // Everything starts zero or empty; each member owns what it holds and frees
@@ -39,6 +41,7 @@ struct Platform {
     base::ProgramDirectory programDirectory;
     std::function<std::unique_ptr<speech::SpeechEngine>()> makeEngine;
     std::function<std::unique_ptr<speech::SystemVolume>()> makeVolume;
+    std::function<std::unique_ptr<shell::NotificationArea>()> makeNotificationArea;
 };
 
 } // namespace app

@@ -8,7 +8,7 @@ namespace app {
 void 全局初始化(ProcessState &state, const Platform &platform)
 {
     state.语音对象 = platform.makeEngine();
-    state.托盘图标数据 = 新建托盘图标记录();
+    state.托盘图标数据 = shell::新建托盘图标记录();
 }
 
 void 退出清理(ProcessState &state)
@@ -16,7 +16,7 @@ void 退出清理(ProcessState &state)
     state.皮肤数据.clear();
     state.语音对象.reset();
     state.皮肤序号文本.clear();
-    释放托盘图标记录(state.托盘图标数据);
+    shell::释放托盘图标记录(state.托盘图标数据);
 }
 
 int 启动钩子() { return 0; }
@@ -24,13 +24,16 @@ int 启动钩子() { return 0; }
 int 运行程序(const Platform &platform)
 {
     ProcessState state;
+    // The shell outlives the main window: the window's last message, on its
+    // destruction, still goes through it.
+    shell::Shell desktop(platform.makeNotificationArea ? platform.makeNotificationArea() : nullptr);
     全局初始化(state, platform);
     退出清理登记 清理(state);
     if (启动钩子() != 0)
         return 0;
     runtime::installChineseTranslation();
     runtime::installFontFallbacks();
-    auto *窗口 = new 主窗口(state, platform);
+    auto *窗口 = new 主窗口(state, platform, desktop);
     runtime::loadWindow(*窗口, *窗口);
     runtime::closeOnTerminationSignals(*窗口);
     runtime::runMessageLoop(*窗口);

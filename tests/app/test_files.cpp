@@ -60,9 +60,9 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         auto recording = std::make_unique<RecordingEngine>(&calls, QStringList{"普通话"});
         engine = recording.get();
-        state.语音对象 = std::move(recording);
+        TestPlatform::start(state, std::move(recording));
         env = std::make_unique<TestPlatform>();
-        window = new app::主窗口(state, env->platform);
+        window = new app::主窗口(state, env->platform, env->desktop);
     }
     void cleanup()
     {

@@ -18,7 +18,7 @@ class MainWindowDesignTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { window = new app::主窗口(state, env.platform); }
+    void init() { window = new app::主窗口(state, env.platform, env.desktop); }
     void cleanup() { delete window; }
 
     void window_settings()

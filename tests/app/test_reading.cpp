@@ -38,8 +38,8 @@ class ReadingTest : public QObject {
     // A main window after its created event, as start-up leaves it.
     void open(QStringList voices = kVoices)
     {
-        state.语音对象 = std::make_unique<RecordingEngine>(&calls, std::move(voices));
-        window = new app::主窗口(state, env->platform);
+        TestPlatform::start(state, std::make_unique<RecordingEngine>(&calls, std::move(voices)));
+        window = new app::主窗口(state, env->platform, env->desktop);
         window->created();
     }
 
@@ -129,6 +129,7 @@ private slots:
     void an_empty_box_is_refused_and_keeps_the_saved_text()
     {
         open();
+        type(QString()); // the welcome text gone
         QVERIFY(env->备份文件().保存备份文本(u"早先的文本"));
         ui().朗读->click();
 
@@ -191,8 +192,8 @@ private slots:
         calls.clear();
         auto engine = std::make_unique<RecordingEngine>(&calls, kVoices);
         engine->broken = QStringLiteral("语音数据不全，缺少 cmn_dict");
-        state.语音对象 = std::move(engine);
-        window = new app::主窗口(state, env->platform);
+        TestPlatform::start(state, std::move(engine));
+        window = new app::主窗口(state, env->platform, env->desktop);
         window->created();
         QCOMPARE(ui().助手->count(), 0);
         type("abc");
@@ -304,7 +305,7 @@ private slots:
         open();
         QCOMPARE(ui().速度->value(), position);
         QCOMPARE(callsNamed("setRate"), (Calls{{"setRate", {QString::number(rate)}}}));
-        QCOMPARE(ui().标签1->text(), QStringLiteral("请输入需要阅读的文字"));
+        QCOMPARE(ui().标签1->text(), QStringLiteral("点击 开始朗读 即可开始朗读内容")); // the welcome text is in
         if (file.isEmpty())
             QVERIFY(!QFile::exists(env->配置文件().路径())); // a start alone creates nothing
     }
@@ -372,6 +373,7 @@ private slots:
     void clearing_an_empty_box_keeps_the_saved_text()
     {
         open();
+        type(QString());
         QVERIFY(env->备份文件().保存备份文本(u"早先的文本"));
         ui().按钮6->click();
         QCOMPARE(env->备份文件().读取备份文本(), QStringLiteral("早先的文本"));

@@ -30,8 +30,8 @@ private slots:
         const speech::EspeakBackend espeak;
         TestPlatform env;
         app::ProcessState state;
-        state.语音对象 = espeak.makeEngine();
-        auto window = std::make_unique<app::主窗口>(state, env.platform);
+        TestPlatform::start(state, espeak.makeEngine());
+        auto window = std::make_unique<app::主窗口>(state, env.platform, env.desktop);
         window->created();
         QVERIFY2(window->控件().助手->count() > 0, "no voices: is espeak-ng-data installed?");
 

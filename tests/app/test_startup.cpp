@@ -77,7 +77,7 @@ private slots:
     void closing_the_main_window_stops_speech_and_ends_the_loop()
     {
         app::全局初始化(state, env->platform);
-        QPointer<app::主窗口> window = new app::主窗口(state, env->platform);
+        QPointer<app::主窗口> window = new app::主窗口(state, env->platform, env->desktop);
         runtime::loadWindow(*window, *window);
         QVERIFY(window->isVisible());
         QTimer::singleShot(0, window, [&] { window->close(); });
@@ -107,7 +107,7 @@ private slots:
         ScriptedPrompts prompts;
         prompts.messageAnswers = {runtime::kAnswerYes};
         prompts.fileAnswers = {runtime::FileChoice{env->directory().file(u"\\book.wav"), 0}};
-        QPointer<app::主窗口> window = new app::主窗口(state, env->platform);
+        QPointer<app::主窗口> window = new app::主窗口(state, env->platform, env->desktop);
         runtime::loadWindow(*window, *window);
         runtime::closeOnTerminationSignals(*window);
         window->设置文本内容(QStringLiteral("很长的一本书"));

@@ -192,14 +192,16 @@ private slots:
         QTest::newRow("count past the top") << 256 << 1.0;
         QTest::newRow("count below zero") << -1 << 0.0;
         QTest::newRow("half") << 128 << 128 / 255.0;
+        QTest::newRow("first step of a fade") << 2 << 2 / 255.0;
     }
     void opacity_levels_are_held_in_range()
     {
         QFETCH(int, level);
         QFETCH(double, opacity);
         QWidget window;
-        runtime::setOpacity(&window, level);
+        runtime::setOpacity(runtime::windowHandle(window), level);
         QVERIFY(qAbs(window.windowOpacity() - opacity) < 0.01);
+        QCOMPARE(runtime::opacityLevel(window), std::clamp(level, 0, 255));
     }
 
     void program_writes_to_a_slider_raise_no_event_data()

@@ -14,12 +14,15 @@ set(layers
     "speech/espeak|speech,base|no"
     "speech||no"
     "app/runtime|base|yes"
+    "app/shell/system_tray|app/shell,base|yes"
+    "app/shell|base|yes"
     "web|base,app/runtime|yes"
-    "app|base,text,settings,speech,speech/reading,app/runtime,web,resources|yes"
+    "app|base,text,settings,speech,speech/reading,app/runtime,app/shell,web,resources|yes"
 )
-set(own_folders base text settings speech speech/reading speech/espeak app app/runtime web resources)
+set(own_folders base text settings speech speech/reading speech/espeak app app/runtime app/shell app/shell/system_tray web resources)
 set(widget_headers "QtWidgets|QWidget|QApplication|QDialog|QMainWindow|QPushButton|QLabel|QComboBox|QSlider|QMessageBox|QFileDialog|QPlainTextEdit|QProgressDialog|QSystemTrayIcon|QAbstractSlider")
-# The one file allowed to name the real back end.
+# The real back ends, and the one file allowed to name them.
+set(back_ends speech/espeak app/shell/system_tray)
 set(back_end_chooser "app/main.cpp")
 
 # The innermost listed folder holding `file`.
@@ -69,9 +72,9 @@ foreach(file IN LISTS sources)
             if(own EQUAL -1)
                 continue()
             endif()
-            if(included STREQUAL "speech/espeak" AND NOT folder STREQUAL "speech/espeak")
+            if(included IN_LIST back_ends AND NOT folder STREQUAL included)
                 if(NOT file STREQUAL back_end_chooser)
-                    list(APPEND faults "${file}: names the speech back end (${line}), only ${back_end_chooser} may")
+                    list(APPEND faults "${file}: names a real back end (${line}), only ${back_end_chooser} may")
                 endif()
                 continue()
             endif()

@@ -3,6 +3,7 @@
 #include "app/process_state.h"
 #include "settings/settings_file.h"
 #include "support/recording_engine.h"
+#include "support/recording_shell.h"
 #include "text/saved_text.h"
 
 #include <QDir>
@@ -14,9 +15,19 @@
 class TestPlatform {
 public:
     TestPlatform()
-        : platform{base::ProgramDirectory(m_dir.path()), {}, [] { return std::make_unique<RecordingVolume>(); }}
+        : platform{base::ProgramDirectory(m_dir.path()),
+                   {},
+                   [] { return std::make_unique<RecordingVolume>(); },
+                   [] { return std::make_unique<RecordingNotificationArea>(); }}
     {
         QDir(m_dir.path()).mkdir(QStringLiteral("encounter"));
+    }
+
+    // The process state as start-up leaves it, on the engine given.
+    static void start(app::ProcessState &state, std::unique_ptr<speech::SpeechEngine> engine)
+    {
+        state.语音对象 = std::move(engine);
+        state.托盘图标数据 = shell::新建托盘图标记录();
     }
 
     const base::ProgramDirectory &directory() const { return platform.programDirectory; }
@@ -29,4 +40,8 @@ private:
 
 public:
     app::Platform platform;
+    // The desktop shell of windows a test makes itself, and what its
+    // notification area was asked.
+    RecordingNotificationArea *notificationArea = new RecordingNotificationArea;
+    shell::Shell desktop{std::unique_ptr<shell::NotificationArea>(notificationArea)};
 };

@@ -35,7 +35,43 @@ void setSliderPosition(QAbstractSlider &slider, int position)
     slider.setValue(position);
 }
 
-void setOpacity(QWidget *window, int level) { window->setWindowOpacity(std::clamp(level, 0, 255) / 255.0); }
+quintptr windowHandle(QWidget &window) { return quintptr(window.winId()); }
+
+// Qt keeps a window's opacity in whole 255ths, cut toward zero: half a step
+// more keeps every level what it was given as.
+void setOpacity(quintptr window, int level)
+{
+    if (QWidget *widget = QWidget::find(WId(window)))
+        widget->setWindowOpacity((std::clamp(level, 0, 255) + 0.5) / 255.0);
+}
+
+int opacityLevel(const QWidget &window) { return qRound(window.windowOpacity() * 255); }
+
+void setTimerInterval(QTimer &timer, int ms)
+{
+    if (ms <= 0)
+        timer.stop();
+    else
+        timer.start(ms);
+}
+
+int outerWidth(const QWidget &window) { return window.frameGeometry().width(); }
+int outerHeight(const QWidget &window) { return window.frameGeometry().height(); }
+
+void setOuterWidth(QWidget &window, int width)
+{
+    window.resize(width - (outerWidth(window) - window.width()), window.height());
+}
+
+void setOuterHeight(QWidget &window, int height)
+{
+    window.resize(window.width(), height - (outerHeight(window) - window.height()));
+}
+
+void moveControl(QWidget &control, int left, int top, int width, int height)
+{
+    control.setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+}
 
 bool openUrl(const QString &address) { return QDesktopServices::openUrl(QUrl::fromUserInput(address)); }
 

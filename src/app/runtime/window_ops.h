@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAbstractSlider;
+class QTimer;
 class QWidget;
 
 namespace runtime {
@@ -16,8 +17,29 @@ void waitDispatching(int ms);
 // reading the settings back never writes them again.
 void setSliderPosition(QAbstractSlider &slider, int position);
 
-// Opacity level 0 (transparent) … 255 (opaque); levels outside are held.
-void setOpacity(QWidget *window, int level);
+// The native handle of a window; the window gets one if it had none.
+quintptr windowHandle(QWidget &window);
+
+// Opacity level 0 (transparent) … 255 (opaque) of the window with this
+// native handle; levels outside are held. Nothing for an unknown handle.
+void setOpacity(quintptr window, int level);
+
+// The opacity level a window has, 0 … 255.
+int opacityLevel(const QWidget &window);
+
+// A timer's interval in ms; 0 stops it, any other value (re)starts it.
+void setTimerInterval(QTimer &timer, int ms);
+
+// Outer size of a top-level window, its frame and caption included (the
+// same as the inner size where nothing draws a frame).
+int outerWidth(const QWidget &window);
+int outerHeight(const QWidget &window);
+void setOuterWidth(QWidget &window, int width);
+void setOuterHeight(QWidget &window, int height);
+
+// Places a control: left, top, width and height within its window's client
+// area. Negative sizes count as 0.
+void moveControl(QWidget &control, int left, int top, int width, int height);
 
 // Hands an address to the desktop's default browser.
 bool openUrl(const QString &address);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/shell/shell.h"
+
+#include <vector>
+
+// A notification area that keeps every call with a copy of the record as it
+// was at that moment; it shows nothing. Tests raise appeared() themselves.
+class RecordingNotificationArea final : public shell::NotificationArea {
+public:
+    struct Call {
+        quint32 message;
+        quint32 cbSize, uID, uFlags, uCallbackMessage, dwInfoFlags, uTimeout;
+        quintptr hWnd, hIcon;
+        QString tip, info, infoTitle;
+        bool iconKnown; // hIcon stood for an image
+    };
+
+    std::vector<Call> calls;
+
+    bool notifyIcon(quint32 message, const shell::托盘图标记录 &r, const QIcon &icon) override
+    {
+        using R = shell::托盘图标记录;
+        calls.push_back({message, r.cbSize, r.uID, r.uFlags, r.uCallbackMessage, r.dwInfoFlags, r.uTimeout, r.hWnd,
+                         r.hIcon, shell::数组文本(r.szTip.get(), R::kTipBytes),
+                         shell::数组文本(r.szInfo.get(), R::kInfoBytes),
+                         shell::数组文本(r.szInfoTitle.get(), R::kInfoTitleBytes), !icon.isNull()});
+        return true;
+    }
+};
