@@ -7,6 +7,8 @@ packages=(
   # build
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
+  # what the tray code watches the X11 system tray with
+  libxcb1-dev libxcb-xfixes0-dev
   # speech and sound
   libespeak-ng-dev espeak-ng-data espeak-ng libpulse-dev libsndfile1-dev libsonic-dev
   # the encoding of imported text files
@@ -15,6 +17,8 @@ packages=(
   fonts-noto-cjk
   # a display and a sound server where there is none, and what drives and measures them
   xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox libsox-fmt-all
+  # a system tray on that display
+  trayer
   # Qt's own dialogs in Chinese
   qt6-translations-l10n
   # a session bus with the accessibility bus, and what reaches the program through it as a screen reader does

@@ -1,3 +1,4 @@
+#include "app/shell/system_tray/system_tray_area.h"
 #include "app/startup.h"
 #include "speech/espeak/espeak_engine.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
         base::ProgramDirectory::ofExecutable(),
         [&espeak] { return espeak.makeEngine(); },
         [&espeak] { return espeak.makeVolume(); },
+        [] { return std::make_unique<shell::SystemTrayArea>(); },
     };
     return app::运行程序(platform);
 }

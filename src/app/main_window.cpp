@@ -77,7 +77,13 @@ QIcon 程序图标()
 {
     m_ui->setupUi(this);
     m_ui->标签2->setBuddy(m_ui->助手); // a screen reader names the voice list by its label
-    move(50, 50);                      // the design position; Designer keeps only the size of a top-level window
+    // Frames and the speed label lie over the controls beside them; like a
+    // group box on the desktops the design comes from, they let clicks
+    // through to what is under them.
+    for (QWidget *frame : {static_cast<QWidget *>(m_ui->分组框1), static_cast<QWidget *>(m_ui->分组框2),
+                           static_cast<QWidget *>(m_ui->标签3)})
+        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    move(50, 50); // the design position; Designer keeps only the size of a top-level window
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(程序图标());
     m_ui->文本->setFont(设计字体(13));

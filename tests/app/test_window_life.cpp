@@ -392,6 +392,20 @@ private slots:
         QVERIFY(!ui().按钮3->isVisibleTo(window));
     }
 
+    // A click lands on the control under the pointer: the frames and the
+    // speed label, stacked above their neighbours, let it through.
+    void clicks_reach_the_controls_under_frames_and_labels()
+    {
+        start();
+        ui().按钮2->click();
+        resizeTo(800, 600);
+        for (QWidget *control : std::initializer_list<QWidget *>{ui().按钮3, ui().按钮5, ui().按钮7, ui().按钮6,
+                                                                 ui().按钮9, ui().按钮8, ui().朗读, ui().停止})
+            QCOMPARE(window->childAt(control->geometry().center()), control);
+        const QPoint sliderStart(ui().速度->x() + 5, ui().速度->geometry().center().y());
+        QCOMPARE(window->childAt(sliderStart), ui().速度);
+    }
+
     // Tab walks the panel's buttons in their column order only while the
     // panel is open.
     void the_panel_is_in_the_tab_order_only_when_open_data()

@@ -7,6 +7,7 @@
 #include "screen_reader.h"
 #include "speech/monitor_recorder.h"
 #include "speech/private_sink.h"
+#include "support/tray_host.h"
 #include "x11_window.h"
 
 #include <QDir>
@@ -27,8 +28,13 @@ const QString k按钮1 = QStringLiteral("push button:导 入 TXT 文 本");
 const QString k按钮9 = QStringLiteral("push button:导出文本");
 const QString k导出 = QStringLiteral("push button:导出声音文件");
 
+// Where a person clicks, in the window's client area: the panel's switch at
+// the top right of the start size (540 × 431), and 导出文本 in the opened
+// panel, 85 pixels wider. Both follow the layout, not the design.
+const QPoint k按钮2中心(540 - 75 + 33, 2 + 15);
+const QPoint k导出文本中心(625 - 76 + 33, 431 - 203 + 12);
+
 // What the status line says.
-const QString k请输入文字 = QStringLiteral("请输入需要阅读的文字");
 const QString k可以朗读 = QStringLiteral("点击 开始朗读 即可开始朗读内容");
 const QString k正在朗读 = QStringLiteral("正在朗读中……");
 const QString k朗读已终止 = QStringLiteral("朗读已终止！");
@@ -86,9 +92,12 @@ class EndToEndTest : public QObject {
     // Made first and gone last: the program plays here, and nothing else does.
     const PrivateSink sink;
     ScreenReader reader{kTitle};
+    TrayDisplay trayDisplay;
+    TrayHost tray{trayDisplay}; // a panel's notification area
     QProcess program;
     x11::WindowId window = 0;
-    QString status; // the status line, by its path: its name is what it says
+    QString status;                              // the status line, by its path: its name is what it says
+    std::optional<unsigned long> openingOpacity; // as the window was first found
     QTemporaryDir files;
 
     // Starts the program with its accessibility on, as a desktop with a
@@ -108,8 +117,10 @@ class EndToEndTest : public QObject {
         if (!found)
             return QStringLiteral("no window; windows:\n") + QString::fromStdString(x11::listTitles());
         window = *found;
-        // The status line is the label that, at a start, asks for a text.
-        const auto path = reader.find(QStringLiteral("label:") + k请输入文字, 20);
+        openingOpacity = x11::opacity(window);
+        // The status line is the label that, at a start, invites to read
+        // the welcome text in the box.
+        const auto path = reader.find(QStringLiteral("label:") + k可以朗读, 20);
         if (!path)
             return reader.failure();
         status = *path;
@@ -130,6 +141,15 @@ class EndToEndTest : public QObject {
     {
         return reader.waitFor(dialog(title)) && reader.setText(kFileName, path) && reader.press(button)
             && reader.waitUntilGone(dialog(title));
+    }
+
+    // A mouse click where a person would make it, inside the window.
+    bool click(QPoint at)
+    {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {"mousemove", "--window", QString::number(window), QString::number(at.x()),
+                                  QString::number(at.y()), "click", "1"})
+            == 0;
     }
 
     static bool waitForFile(const QString &path)
@@ -155,6 +175,8 @@ private slots:
         const QString problem = sandboxServerProblem();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         STEP(reader.listen());
+        QVERIFY2(trayDisplay.trayOwner() == XCB_NONE, "a tray runs on this display already");
+        QVERIFY2(tray.start(), "trayer did not start");
         // A first start: no settings, no saved text.
         QFile::remove(programDir() + "/Ar-vex.ini");
         QFile::remove(programDir() + "/encounter/hbq.ini");
@@ -175,6 +197,27 @@ private slots:
         QVERIFY2(!QFile::exists(programDir() + "/Ar-vex.ini"), "a start alone wrote the settings");
         VERIFY_ENABLED(k朗读, true);
         VERIFY_ENABLED(k停止, false);
+        QTRY_COMPARE_WITH_TIMEOUT(trayDisplay.dockedIcons(program.processId()), 1, 10000);
+    }
+
+    // A panel that restarts (a desktop's shell after a crash) gets the icon
+    // back.
+    void the_icon_comes_back_with_the_tray()
+    {
+        QVERIFY(window);
+        QVERIFY(tray.stop());
+        QCOMPARE(trayDisplay.dockedIcons(program.processId()), 0);
+        QVERIFY(tray.start());
+        QTRY_COMPARE_WITH_TIMEOUT(trayDisplay.dockedIcons(program.processId()), 1, 10000);
+    }
+
+    // It comes up see-through and fades in to opaque.
+    void fades_in()
+    {
+        QVERIFY(window);
+        constexpr unsigned long kOpaque = 0xffffffffUL;
+        QVERIFY2(openingOpacity && *openingOpacity < kOpaque / 2, "the window did not start see-through");
+        QTRY_VERIFY_WITH_TIMEOUT(x11::opacity(window).value_or(kOpaque) == kOpaque, 10000);
     }
 
     void reads_a_short_text_to_its_end()
@@ -253,9 +296,15 @@ private slots:
         STEP(reader.press(k按钮1));
         STEP(chooseFile("请选择 Ar-vex朗读助手 TXT文件位置：", bookPath, kOpen));
 
+        // 导出文本 lives on the extra-functions panel, folded at start: a
+        // screen reader does not find it there until the panel is open.
+        QVERIFY(!reader.find(k按钮9, 1));
+        QVERIFY(click(k按钮2中心));
+        STEP(reader.waitFor(k按钮9));
+
         // The text export shows what the box holds, framed.
         const QString textPath = files.filePath("exported");
-        STEP(reader.press(k按钮9));
+        QVERIFY(click(k导出文本中心));
         STEP(chooseFile("请选择 Ar-vex朗读助手 文本保存位置：", textPath, kSave));
         QVERIFY2(waitForFile(textPath + ".txt"), "no text file was written");
         const QByteArray bytes = readFile(textPath + ".txt");
@@ -282,7 +331,9 @@ private slots:
     void closes_with_exit_code_zero()
     {
         QVERIFY(window);
+        const qint64 pid = program.processId();
         QVERIFY(x11::requestClose(window));
+        QTRY_COMPARE_WITH_TIMEOUT(trayDisplay.dockedIcons(pid), 0, 10000);
         QVERIFY2(program.waitForFinished(15000), "the program did not end after its window was closed");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);

@@ -2,6 +2,7 @@
 
 #include "app/shell/shell.h"
 
+#include <functional>
 #include <vector>
 
 // A notification area that keeps every call with a copy of the record as it
@@ -17,10 +18,13 @@ public:
     };
 
     std::vector<Call> calls;
+    std::function<void()> onCall; // runs before each call is kept
 
     bool notifyIcon(quint32 message, const shell::托盘图标记录 &r, const QIcon &icon) override
     {
         using R = shell::托盘图标记录;
+        if (onCall)
+            onCall();
         calls.push_back({message, r.cbSize, r.uID, r.uFlags, r.uCallbackMessage, r.dwInfoFlags, r.uTimeout, r.hWnd,
                          r.hIcon, shell::数组文本(r.szTip.get(), R::kTipBytes),
                          shell::数组文本(r.szInfo.get(), R::kInfoBytes),

@@ -115,4 +115,26 @@ std::string listTitles()
     return titles;
 }
 
+std::optional<unsigned long> opacity(WindowId window)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    if (!display)
+        return std::nullopt;
+    const Atom property = XInternAtom(display.get(), "_NET_WM_WINDOW_OPACITY", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::optional<unsigned long> level;
+    if (XGetWindowProperty(display.get(), window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data)
+            == Success
+        && data) {
+        if (count == 1 && format == 32)
+            level = *reinterpret_cast<unsigned long *>(data) & 0xffffffffUL;
+        XFree(data);
+    }
+    return level;
+}
+
 } // namespace x11

@@ -20,6 +20,10 @@ bool waitUntilGone(WindowId window, std::chrono::milliseconds timeout);
 // Sends WM_DELETE_WINDOW, the request a window manager sends for the close box.
 bool requestClose(WindowId window);
 
+// The window's opacity property (0 transparent … 0xffffffff opaque); none
+// when the window does not have it, which a desktop reads as opaque.
+std::optional<unsigned long> opacity(WindowId window);
+
 // Every top-level window title that is mapped now (for messages on failure).
 std::string listTitles();
 

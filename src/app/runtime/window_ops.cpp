@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSignalBlocker>
@@ -38,11 +39,15 @@ void setSliderPosition(QAbstractSlider &slider, int position)
 quintptr windowHandle(QWidget &window) { return quintptr(window.winId()); }
 
 // Qt keeps a window's opacity in whole 255ths, cut toward zero: half a step
-// more keeps every level what it was given as.
+// more keeps every level what it was given as. On X11 the new level waits in
+// the connection's buffer until something else is drawn; a fade draws
+// nothing, so the level is sent at once.
 void setOpacity(quintptr window, int level)
 {
-    if (QWidget *widget = QWidget::find(WId(window)))
+    if (QWidget *widget = QWidget::find(WId(window))) {
         widget->setWindowOpacity((std::clamp(level, 0, 255) + 0.5) / 255.0);
+        QGuiApplication::sync();
+    }
 }
 
 int opacityLevel(const QWidget &window) { return qRound(window.windowOpacity() * 255); }
