@@ -9,6 +9,7 @@
 #include "ui_main_window.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QtTest>
 
@@ -284,6 +285,24 @@ private slots:
         QVERIFY(stoppedBeforeFading);
         QCOMPARE(std::count_if(calls.begin(), calls.end(), [](const auto &c) { return c.operation == "stop"; }), 1);
         QCOMPARE(levels, countFrom(253, 1, -2) << 0);
+    }
+
+    // A message box's own loop is ended first; the close comes again after
+    // it and ends the window as usual.
+    void closing_with_a_modal_dialog_open()
+    {
+        start();
+        bool boxReturned = false;
+        QTimer::singleShot(0, [&] {
+            QMessageBox box;
+            box.setText(QStringLiteral("还在吗？"));
+            box.exec();
+            boxReturned = true;
+        });
+        QTimer::singleShot(100, window, [this] { window->close(); });
+        runtime::runMessageLoop(*window);
+        QVERIFY(!window);
+        QVERIFY(boxReturned);
     }
 
     // Both timers run; the fade-in stops at the first tick that finds the
