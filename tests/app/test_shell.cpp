@@ -13,13 +13,7 @@
 
 namespace {
 
-struct Message {
-    quintptr window;
-    quint32 message;
-    quintptr wParam;
-    qintptr lParam;
-    bool operator==(const Message &) const = default;
-};
+using Message = WindowMessage;
 
 // A window that counts the events of one type its own handling got.
 class CountingWindow final : public QWidget {

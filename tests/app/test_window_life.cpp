@@ -21,13 +21,7 @@ namespace {
 const QString 面板关闭标题 = QStringLiteral("附加功能\n→→→→");
 const QString 面板打开标题 = QStringLiteral("附加功能\n←←←←");
 
-struct Message {
-    quintptr window;
-    quint32 message;
-    quintptr wParam;
-    qintptr lParam;
-    bool operator==(const Message &) const = default;
-};
+using Message = WindowMessage;
 
 // Every placement the window's layout promises for a client area of cw × ch
 // in a window `outerWidth` wide, frame included.

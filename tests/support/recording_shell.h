@@ -5,6 +5,15 @@
 #include <functional>
 #include <vector>
 
+// One message to a window, as a procedure saw it.
+struct WindowMessage {
+    quintptr window;
+    quint32 message;
+    quintptr wParam;
+    qintptr lParam;
+    bool operator==(const WindowMessage &) const = default;
+};
+
 // A notification area that keeps every call with a copy of the record as it
 // was at that moment; it shows nothing. Tests raise appeared() themselves.
 class RecordingNotificationArea final : public shell::NotificationArea {
