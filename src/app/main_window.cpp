@@ -80,8 +80,7 @@ QIcon 程序图标()
     // Frames and the speed label lie over the controls beside them; like a
     // group box on the desktops the design comes from, they let clicks
     // through to what is under them.
-    for (QWidget *frame : {static_cast<QWidget *>(m_ui->分组框1), static_cast<QWidget *>(m_ui->分组框2),
-                           static_cast<QWidget *>(m_ui->标签3)})
+    for (QWidget *frame : std::initializer_list<QWidget *>{m_ui->分组框1, m_ui->分组框2, m_ui->标签3})
         frame->setAttribute(Qt::WA_TransparentForMouseEvents);
     move(50, 50); // the design position; Designer keeps only the size of a top-level window
     setAttribute(Qt::WA_DeleteOnClose);

@@ -43,9 +43,7 @@ void 主窗口::主窗口_尺寸被改变()
     moveControl(*ui.按钮2, cw - 75, 2, 66, 30);
 
     for (QWidget *control :
-         {static_cast<QWidget *>(ui.按钮3), static_cast<QWidget *>(ui.按钮5), static_cast<QWidget *>(ui.按钮6),
-          static_cast<QWidget *>(ui.按钮7), static_cast<QWidget *>(ui.按钮8), static_cast<QWidget *>(ui.按钮9),
-          static_cast<QWidget *>(ui.分组框1)})
+         std::initializer_list<QWidget *>{ui.按钮3, ui.按钮5, ui.按钮6, ui.按钮7, ui.按钮8, ui.按钮9, ui.分组框1})
         control->setVisible(panelOpen);
     if (panelOpen) {
         moveControl(*ui.分组框1, cw - 83, ch - 382, 80, 260);
