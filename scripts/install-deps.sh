@@ -11,6 +11,9 @@ packages=(
   libxcb1-dev libxcb-xfixes0-dev
   # speech and sound
   libespeak-ng-dev espeak-ng-data espeak-ng libpulse-dev libsndfile1-dev libsonic-dev
+  # fuzzing the skin blocks: clang and its libFuzzer and sanitizer runtimes, which
+  # libclang-rt-dev brings for the version the clang package stands for
+  clang libclang-rt-dev
   # the encoding of imported text files
   libuchardet-dev
   # fonts for the Chinese captions

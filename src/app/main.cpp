@@ -1,4 +1,5 @@
 #include "app/shell/system_tray/system_tray_area.h"
+#include "app/skins/library/library_skin_engine.h"
 #include "app/startup.h"
 #include "speech/espeak/espeak_engine.h"
 
@@ -9,11 +10,13 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     const speech::EspeakBackend espeak;
+    const base::ProgramDirectory directory = base::ProgramDirectory::ofExecutable();
     const app::Platform platform{
-        base::ProgramDirectory::ofExecutable(),
+        directory,
         [&espeak] { return espeak.makeEngine(); },
         [&espeak] { return espeak.makeVolume(); },
         [] { return std::make_unique<shell::SystemTrayArea>(); },
+        [&directory] { return std::make_unique<skins::LibrarySkinEngine>(directory); },
     };
     return app::运行程序(platform);
 }

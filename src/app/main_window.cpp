@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/settings_window.h"
 
 #include "program_settings.h"
 #include "ui_main_window.h"
@@ -70,7 +71,9 @@ QIcon 程序图标()
     , 声音({Mode::Save, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："),
             QStringLiteral("Ar-vex朗读声音文件|*.wav"), QStringLiteral(".wav")})
     , m_state(state)
+    , m_platform(platform)
     , m_desktop(desktop)
+    , m_skinEngine(platform.makeSkinEngine())
     , 配置文件(platform.programDirectory)
     , m_backup(text::备份文件(platform.programDirectory))
     , m_ui(std::make_unique<Ui::主窗口设计>())
@@ -85,6 +88,12 @@ QIcon 程序图标()
     move(50, 50); // the design position; Designer keeps only the size of a top-level window
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(程序图标());
+    // The voice list is white in the plain look. A palette, not a style
+    // sheet of its own: that would outrank every skin's.
+    QPalette white = m_ui->助手->palette();
+    white.setColor(QPalette::Button, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    m_ui->助手->setPalette(white);
     m_ui->文本->setFont(设计字体(13));
     m_ui->标签1->setFont(设计字体(14));
     系统音量1->setObjectName(QStringLiteral("系统音量1"));
@@ -109,6 +118,7 @@ void 主窗口::连接事件()
     connect(m_ui->按钮6, &QPushButton::clicked, this, &主窗口::按钮6_被单击);
     connect(m_ui->按钮7, &QPushButton::clicked, this, &主窗口::按钮7_被单击);
     connect(m_ui->按钮2, &QPushButton::clicked, this, &主窗口::按钮2_被单击);
+    connect(m_ui->按钮4, &QPushButton::clicked, this, &主窗口::按钮4_被单击);
     connect(&时钟1, &QTimer::timeout, this, &主窗口::时钟1_周期事件);
     connect(&时钟2, &QTimer::timeout, this, &主窗口::时钟2_周期事件);
 }
@@ -143,7 +153,9 @@ void 主窗口::文本_片段被改变(int position, int, int added)
         m_ui->文本->setWordWrapMode(QTextOption::WrapAnywhere);
 }
 
-主窗口::~主窗口() = default;
+// The settings window goes with the main window: it works on the same
+// process state and skin engine.
+主窗口::~主窗口() { delete m_settings; }
 
 // Runs once, after all controls exist and before the window is first
 // shown, in this order and without waiting between the steps.
@@ -151,12 +163,15 @@ void 主窗口::created()
 {
     填充声音列表();
     开始淡入();
+    读取皮肤序号();
     显示欢迎文本();
+    恢复皮肤();
     子类化主窗口();
     注册任务栏重建消息();
     添加托盘图标();
     显示欢迎气球();
     恢复朗读速度();
+    恢复朗读音量();
 }
 
 void 主窗口::显示欢迎文本()

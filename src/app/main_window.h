@@ -4,10 +4,12 @@
 #include "app/runtime/file_dialog.h"
 #include "app/runtime/window_ops.h"
 #include "app/shell/shell.h"
+#include "app/skins/skin_engine.h"
 #include "settings/settings_file.h"
 #include "speech/system_volume.h"
 #include "text/backup_writer.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,6 +21,8 @@ class 主窗口设计;
 }
 
 namespace app {
+
+class 设置窗口;
 
 // The start-up window: the text to read, the voice list, the speed slider
 // and the buttons around them. It deletes itself when closed. It works on
@@ -69,6 +73,13 @@ private:
     void 时钟2_周期事件();
     void 关闭请求();
 
+    // The skin and the volume at start, and the settings window
+    // (main_window_settings.cpp).
+    void 读取皮肤序号();
+    void 恢复皮肤();
+    void 恢复朗读音量();
+    void 按钮4_被单击(); // "设  置"
+
     // Placing the controls, and the extra-functions panel
     // (main_window_layout.cpp).
     void 主窗口_尺寸被改变();
@@ -99,7 +110,10 @@ private:
     void 按钮7_被单击(); // "还原内容"
 
     ProcessState &m_state;
+    const Platform &m_platform;
     shell::Shell &m_desktop;
+    std::unique_ptr<skins::SkinEngine> m_skinEngine;
+    QPointer<设置窗口> m_settings;         // while it is open
     bool m_closing = false;                // inside the close request's wait
     speech::RenderJob *m_export = nullptr; // the export under way, if any
     const settings::配置文件 配置文件;

@@ -2,6 +2,7 @@
 
 #include "app/shell/notify_icon_record.h"
 #include "app/shell/shell.h"
+#include "app/skins/skin_engine.h"
 #include "base/program_dir.h"
 #include "speech/speech_engine.h"
 #include "speech/system_volume.h"
@@ -42,6 +43,7 @@ struct Platform {
     std::function<std::unique_ptr<speech::SpeechEngine>()> makeEngine;
     std::function<std::unique_ptr<speech::SystemVolume>()> makeVolume;
     std::function<std::unique_ptr<shell::NotificationArea>()> makeNotificationArea;
+    std::function<std::unique_ptr<skins::SkinEngine>()> makeSkinEngine;
 };
 
 } // namespace app

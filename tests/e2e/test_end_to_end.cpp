@@ -7,11 +7,13 @@
 #include "screen_reader.h"
 #include "speech/monitor_recorder.h"
 #include "speech/private_sink.h"
+#include "speech/sink_inputs.h"
 #include "support/tray_host.h"
 #include "x11_window.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QtTest>
 
@@ -27,6 +29,18 @@ const QString k速度 = QStringLiteral("slider:朗读速度");
 const QString k按钮1 = QStringLiteral("push button:导 入 TXT 文 本");
 const QString k按钮9 = QStringLiteral("push button:导出文本");
 const QString k导出 = QStringLiteral("push button:导出声音文件");
+const QString k按钮4 = QStringLiteral("push button:设  置");
+
+// The settings window.
+const QString k设置标题 = QStringLiteral("设置");
+const QString k朗读音量 = QStringLiteral("slider:朗读音量：");
+const QString k应用 = QStringLiteral("push button:应 用");
+const QString k确定 = QStringLiteral("push button:确 定");
+// The skin list's middle, where a click opens it; "黑色风格" is the eighth
+// skin below "默认皮肤", the one in use at a first start.
+const QPoint k皮肤列表(67 + 110, 9 + 10);
+constexpr int k黑色风格 = 8;
+constexpr int kVolumePosition = 31; // 30 %
 
 // Where a person clicks, in the window's client area: the panel's switch at
 // the top right of the start size (540 × 431), and 导出文本 in the opened
@@ -150,6 +164,36 @@ class EndToEndTest : public QObject {
                                  {"mousemove", "--window", QString::number(window), QString::number(at.x()),
                                   QString::number(at.y()), "click", "1"})
             == 0;
+    }
+
+    // The window as it looks on the screen now.
+    static QImage screenshot(x11::WindowId id)
+    {
+        QProcess import;
+        import.start(QStringLiteral("import"), {"-window", QString::number(id), "png:-"});
+        import.waitForFinished(20000);
+        return QImage::fromData(import.readAllStandardOutput(), "PNG");
+    }
+
+    // How light a picture is on the whole, 0 … 255.
+    static double lightness(const QImage &image)
+    {
+        double sum = 0;
+        const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+        for (int y = 0; y < gray.height(); ++y)
+            for (int x = 0; x < gray.width(); ++x)
+                sum += gray.constScanLine(y)[x];
+        return gray.isNull() ? 0 : sum / (double(gray.width()) * gray.height());
+    }
+
+    // The share of full volume the speech stream has in the mixer; none
+    // while it does not play.
+    std::optional<int> streamPercent() const
+    {
+        const auto input = findSpeechSinkInput({}, sink.name());
+        if (!input)
+            return std::nullopt;
+        return int(std::lround(input->left * 100.0 / 65536));
     }
 
     static bool waitForFile(const QString &path)
@@ -328,6 +372,49 @@ private slots:
             20000);
     }
 
+    // A skin chosen in the settings window changes the whole look; the
+    // volume slider changes the loudness of the speech under way; 确 定
+    // keeps both.
+    void settings_change_the_skin_and_the_volume()
+    {
+        QVERIFY(window);
+        const double plain = lightness(screenshot(window));
+        STEP(reader.press(k按钮4));
+        const auto settings = x11::waitForWindow(k设置标题.toStdString(), std::chrono::seconds(10));
+        QVERIFY2(settings, "the settings window did not open");
+        // The list with the mouse and the keyboard, as a person picks.
+        QCOMPARE(QProcess::execute("xdotool",
+                                   {"mousemove", "--window", QString::number(*settings), QString::number(k皮肤列表.x()),
+                                    QString::number(k皮肤列表.y()), "click", "1"}),
+                 0);
+        QTest::qWait(500);
+        QStringList keys{"key", "--delay", "50"};
+        for (int i = 0; i < k黑色风格; ++i)
+            keys << "Down";
+        keys << "Return";
+        QCOMPARE(QProcess::execute("xdotool", keys), 0);
+        STEP(reader.press(k应用));
+        QTRY_VERIFY2_WITH_TIMEOUT(lightness(screenshot(window)) < plain - 40, "the dark skin did not darken the window",
+                                  10000);
+
+        MonitorRecorder monitor;
+        QString error;
+        QVERIFY2(monitor.start(&error), qPrintable(error));
+        STEP(reader.setText(k文本, story(20)));
+        STEP(reader.press(k朗读));
+        QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after 开 始 阅 读");
+        QTRY_COMPARE_WITH_TIMEOUT(streamPercent().value_or(-1), 100, 10000); // nothing stored: full
+        STEP(reader.setValue(k朗读音量, kVolumePosition));
+        QTRY_COMPARE_WITH_TIMEOUT(streamPercent().value_or(-1), kVolumePosition - 1, 10000);
+        STEP(reader.press(k停止));
+
+        STEP(reader.press(k确定));
+        QVERIFY(x11::waitUntilGone(*settings, std::chrono::seconds(10)));
+        const QByteArray stored = readFile(programDir() + "/Ar-vex.ini");
+        QVERIFY2(stored.contains("hbq=" + QByteArray::number(k黑色风格)), stored.constData());
+        QVERIFY2(stored.contains("size=" + QByteArray::number(kVolumePosition)), stored.constData());
+    }
+
     void closes_with_exit_code_zero()
     {
         QVERIFY(window);
@@ -336,6 +423,25 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(trayDisplay.dockedIcons(pid), 0, 10000);
         QVERIFY2(program.waitForFinished(15000), "the program did not end after its window was closed");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
+    // The next start finds the skin and the volume of the last.
+    void starts_again_with_the_skin_and_the_volume()
+    {
+        const QString problem = startProgram();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QTRY_VERIFY_WITH_TIMEOUT(lightness(screenshot(window)) < 128, 10000);
+        MonitorRecorder monitor;
+        QString error;
+        QVERIFY2(monitor.start(&error), qPrintable(error));
+        STEP(reader.setText(k文本, story(20)));
+        STEP(reader.press(k朗读));
+        QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after 开 始 阅 读");
+        QTRY_COMPARE_WITH_TIMEOUT(streamPercent().value_or(-1), kVolumePosition - 1, 10000);
+        STEP(reader.press(k停止));
+        QVERIFY(x11::requestClose(window));
+        QVERIFY(program.waitForFinished(15000));
         QCOMPARE(program.exitCode(), 0);
     }
 

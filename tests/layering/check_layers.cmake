@@ -13,16 +13,21 @@ set(layers
     "speech/reading||no"
     "speech/espeak|speech,base|no"
     "speech||no"
+    "skin_engine||yes"
+    "resources/skins|skin_engine|no"
     "app/runtime|base|yes"
+    "app/skins/library|app/skins,base|no"
+    "app/skins||no"
     "app/shell/system_tray|app/shell,base|yes"
     "app/shell|base|yes"
     "web|base,app/runtime|yes"
-    "app|base,text,settings,speech,speech/reading,app/runtime,app/shell,web,resources|yes"
+    "app|base,text,settings,speech,speech/reading,app/runtime,app/shell,app/skins,web,resources,resources/skins|yes"
 )
-set(own_folders base text settings speech speech/reading speech/espeak app app/runtime app/shell app/shell/system_tray web resources)
+set(own_folders base text settings speech speech/reading speech/espeak app app/runtime app/shell app/shell/system_tray
+    app/skins app/skins/library skin_engine web resources resources/skins)
 set(widget_headers "QtWidgets|QWidget|QApplication|QDialog|QMainWindow|QPushButton|QLabel|QComboBox|QSlider|QMessageBox|QFileDialog|QPlainTextEdit|QProgressDialog|QSystemTrayIcon|QAbstractSlider")
 # The real back ends, and the one file allowed to name them.
-set(back_ends speech/espeak app/shell/system_tray)
+set(back_ends speech/espeak app/shell/system_tray app/skins/library)
 set(back_end_chooser "app/main.cpp")
 
 # The innermost listed folder holding `file`.

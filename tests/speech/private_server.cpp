@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <signal.h>
+
 // Socket paths are limited to about 100 bytes: a short folder.
 PrivateServer::PrivateServer()
     : m_dir(QDir::tempPath() + QStringLiteral("/pa-XXXXXX"))
@@ -40,9 +42,12 @@ bool PrivateServer::start()
                     QStringLiteral("--load=module-null-sink sink_name=%1").arg(QLatin1String(kSinkName)),
                     QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=%1")
                         .arg(m_dir.filePath(QStringLiteral("native")))});
-    if (!m_server.waitForStarted(5000))
-        return false;
-    QDeadlineTimer deadline(10000);
+    return m_server.waitForStarted(5000) && answers(10000);
+}
+
+bool PrivateServer::answers(int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         if (m_server.state() == QProcess::NotRunning)
             return false;
@@ -51,6 +56,16 @@ bool PrivateServer::start()
         QTest::qWait(100);
     }
     return false;
+}
+
+bool PrivateServer::pause()
+{
+    return m_server.state() == QProcess::Running && ::kill(pid_t(m_server.processId()), SIGSTOP) == 0;
+}
+
+bool PrivateServer::resume()
+{
+    return m_server.state() == QProcess::Running && ::kill(pid_t(m_server.processId()), SIGCONT) == 0;
 }
 
 void PrivateServer::kill()

@@ -26,6 +26,12 @@ public:
     bool start();
     // Ends it at once, as a crash would: its clients find the socket dead.
     void kill();
+    // Freezes it, as a hung server: it still takes connections (the system
+    // queues them on its socket) but answers nothing, until resume().
+    bool pause();
+    bool resume();
+    // Whether it answers a client (`pactl info`) within `timeoutMs`.
+    bool answers(int timeoutMs) const;
 
     // Points the sound server clients this process makes from now on (and
     // the programs it starts) at this server and its sink, until the

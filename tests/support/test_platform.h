@@ -4,6 +4,7 @@
 #include "settings/settings_file.h"
 #include "support/recording_engine.h"
 #include "support/recording_shell.h"
+#include "support/recording_skin_engine.h"
 #include "text/saved_text.h"
 
 #include <QDir>
@@ -18,7 +19,12 @@ public:
         : platform{base::ProgramDirectory(m_dir.path()),
                    {},
                    [] { return std::make_unique<RecordingVolume>(); },
-                   [] { return std::make_unique<RecordingNotificationArea>(); }}
+                   [] { return std::make_unique<RecordingNotificationArea>(); },
+                   [this] {
+                       auto engine = std::make_unique<RecordingSkinEngine>();
+                       engine->calls = skinCalls;
+                       return engine;
+                   }}
     {
         QDir(m_dir.path()).mkdir(QStringLiteral("encounter"));
     }
@@ -39,6 +45,9 @@ private:
     QTemporaryDir m_dir;
 
 public:
+    // Every block the skin engines made by this platform were handed.
+    std::shared_ptr<std::vector<RecordingSkinEngine::Call>> skinCalls =
+        std::make_shared<std::vector<RecordingSkinEngine::Call>>();
     app::Platform platform;
     // The desktop shell of windows a test makes itself, and what its
     // notification area was asked.

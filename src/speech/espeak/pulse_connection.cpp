@@ -75,7 +75,26 @@ bool PulseConnection::waitUntil(std::chrono::steady_clock::time_point deadline)
     return !alarm.rang;
 }
 
+bool PulseConnection::waitForStateChange(std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock state(m_stateMutex);
+    const std::uint64_t seen = m_stateChanges;
+    unlock();
+    const bool changed = m_stateChanged.wait_until(state, deadline, [&] { return m_stateChanges != seen; });
+    state.unlock();
+    lock();
+    return changed;
+}
+
 bool PulseConnection::isConnected() const { return m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY; }
+
+bool PulseConnection::isConnecting() const
+{
+    if (!m_context)
+        return false;
+    const pa_context_state_t state = pa_context_get_state(m_context);
+    return state != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state);
+}
 
 void PulseConnection::disconnect()
 {
@@ -93,23 +112,34 @@ void PulseConnection::onContextState(pa_context *c, void *self)
     const pa_context_state_t state = pa_context_get_state(c);
     if ((state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) && conn->m_onFailure)
         conn->m_onFailure();
+    if (state == PA_CONTEXT_READY && conn->m_onReady)
+        conn->m_onReady();
+    {
+        std::lock_guard counting(conn->m_stateMutex);
+        ++conn->m_stateChanges;
+    }
+    conn->m_stateChanged.notify_all();
     conn->signal();
 }
 
-bool PulseConnection::ensureConnected(std::chrono::milliseconds timeout, QString *error)
+bool PulseConnection::giveUp(const QString &why, QString *error)
 {
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        disconnect();
-        return false;
-    };
+    if (error)
+        *error = why;
+    disconnect();
+    return false;
+}
+
+bool PulseConnection::startConnecting(QString *error)
+{
+    auto fail = [&](const QString &why) { return giveUp(why, error); };
     if (!m_loop)
         return fail(QStringLiteral("无法连接声音服务器：PulseAudio 的事件循环没有启动"));
-    if (isConnected())
+    if (isConnected() || isConnecting())
         return true;
     disconnect();
 
+    m_attemptStarted = std::chrono::steady_clock::now();
     pa_proplist *props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, kApplicationName);
     pa_proplist_sets(props, PA_PROP_APPLICATION_ID, kApplicationId);
@@ -121,7 +151,18 @@ bool PulseConnection::ensureConnected(std::chrono::milliseconds timeout, QString
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return fail(
             QStringLiteral("找不到声音服务器：%1").arg(QString::fromUtf8(pa_strerror(pa_context_errno(m_context)))));
+    return true;
+}
 
+bool PulseConnection::ensureConnected(std::chrono::milliseconds timeout, QString *error)
+{
+    if (isConnected())
+        return true;
+    // A fresh attempt, so the whole of `timeout` is the server's.
+    disconnect();
+    if (!startConnecting(error))
+        return false;
+    auto fail = [&](const QString &why) { return giveUp(why, error); };
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         const pa_context_state_t state = pa_context_get_state(m_context);

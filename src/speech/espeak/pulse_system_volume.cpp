@@ -14,8 +14,18 @@ namespace speech {
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
-constexpr auto kOpenTimeout = 2000ms;
+// open() runs on the window's thread at every move of the volume slider: it
+// answers within this, setting up included, or the mixer counts as out of
+// reach for now.
+constexpr auto kOpenBound = 100ms;
+// Of that, what waking up after the wait and returning may take.
+constexpr auto kWakeUpAllowance = 10ms;
+// A live server answers a new client within milliseconds; an attempt still
+// unanswered after this is stuck (a hung server holds it) and the next
+// open() starts over rather than wait on it again.
+constexpr auto kStuckAttempt = 2s;
 
 pa_volume_t toPulse(int level)
 {
@@ -64,53 +74,70 @@ struct PulseSystemVolume::Listener {
     }
 };
 
+// The connection is set going at once, so that the server's answer, a few
+// round trips, is usually in before the first open(): the window is built
+// in between, and a busy machine then does not make open() miss its bound.
 PulseSystemVolume::PulseSystemVolume(std::shared_ptr<SpeechStreamShare> share, QObject *parent)
     : SystemVolume(parent)
     , m_share(std::move(share))
-{}
+    , m_connection(std::make_unique<PulseConnection>())
+{
+    PulseConnection::Locker lock(*m_connection);
+    // Every connection, the first and those after the server came back,
+    // listens to the mixer from its start.
+    m_connection->setReadyHandler([this] {
+        pa_context *c = m_connection->context();
+        pa_context_set_subscribe_callback(c, Listener::onEvent, this);
+        if (pa_operation *op = pa_context_subscribe(c, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
+            pa_operation_unref(op);
+    });
+    m_connection->startConnecting(nullptr);
+}
 
 PulseSystemVolume::~PulseSystemVolume() = default;
 
 bool PulseSystemVolume::open()
 {
-    if (!m_connection)
-        m_connection = std::make_unique<PulseConnection>();
+    const auto deadline = Clock::now() + kOpenBound - kWakeUpAllowance;
     PulseConnection::Locker lock(*m_connection);
-    if (m_connection->isConnected())
-        return true;
-    if (!m_connection->ensureConnected(kOpenTimeout, nullptr))
-        return false;
-    pa_context *c = m_connection->context();
-    pa_context_set_subscribe_callback(c, Listener::onEvent, this);
-    if (pa_operation *op = pa_context_subscribe(c, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
-        pa_operation_unref(op);
-    return true;
+    if (!m_connection->isConnected()) {
+        // An attempt on its way goes on, here and after a failed open(): a
+        // slow server's answer then counts for the next open().
+        if (m_connection->isConnecting() && Clock::now() - m_connection->attemptStarted() > kStuckAttempt)
+            m_connection->disconnect();
+        if (m_connection->startConnecting(nullptr)) {
+            while (m_connection->isConnecting() && m_connection->waitForStateChange(deadline)) {}
+        }
+    }
+    m_opened = m_connection->isConnected();
+    return m_opened;
 }
 
 bool PulseSystemVolume::isOpen() const
 {
-    if (!m_connection)
-        return false;
     PulseConnection::Locker lock(*m_connection);
-    return m_connection->isConnected();
+    return m_opened && m_connection->isConnected();
 }
 
 void PulseSystemVolume::setLevels(int left, int right)
 {
+    // Under the loop's lock, so that the listener never sees the new level
+    // without the change being counted as the program's own: a report of
+    // the old level on its way would otherwise count as news.
+    PulseConnection::Locker lock(*m_connection);
     SpeechStreamShare &share = *m_share;
     const StereoVolume was = share.volume();
     const StereoVolume next{left < 0 ? was.left : toPulse(left), right < 0 ? was.right : toPulse(right)};
     if (next == was)
         return;
-    share.setVolume(next);
-    if (!m_connection)
-        return;
-    PulseConnection::Locker lock(*m_connection);
     const std::uint32_t index = share.streamIndex();
-    if (!m_connection->isConnected() || index == SpeechStreamShare::kNoStream)
+    const bool toServer = m_connection->isConnected() && index != SpeechStreamShare::kNoStream;
+    if (toServer)
+        share.beginOwnChange();
+    share.setVolume(next);
+    if (!toServer)
         return;
     const pa_cvolume volume = toCVolume(next);
-    share.beginOwnChange();
     pa_operation *op = pa_context_set_sink_input_volume(m_connection->context(), index, &volume, ownChangeDone,
                                                         m_share.get());
     if (op)

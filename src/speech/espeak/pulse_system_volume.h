@@ -12,7 +12,9 @@ class PulseConnection;
 // The volume of the speech stream in the PulseAudio server's mixer, linear
 // in PulseAudio's volume scale. It shares `share` with the engine's output,
 // so it finds the stream while speech sounds and hands the level to the
-// next stream otherwise.
+// next stream otherwise. open() never keeps the window waiting on a server
+// that does not answer: it gives up within 100 ms, while the attempt goes on
+// for the next open().
 class PulseSystemVolume final : public SystemVolume {
     Q_OBJECT
 public:
@@ -29,6 +31,8 @@ private:
     // Outlives the connection, whose callbacks reach it.
     std::shared_ptr<SpeechStreamShare> m_share;
     std::unique_ptr<PulseConnection> m_connection;
+    // The last open() reached the mixer.
+    bool m_opened = false;
 };
 
 } // namespace speech

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/skins/skin_engine.h"
+#include "base/program_dir.h"
+
+#include <QLibrary>
+
+namespace skins {
+
+// The skin engine library "zq47.dll" in the program directory, loaded by its
+// absolute path only: never from the current folder or a search path, where
+// someone else could have put a library of that name. Without it, skins do
+// nothing and nothing is shown.
+class LibrarySkinEngine final : public SkinEngine {
+public:
+    explicit LibrarySkinEngine(const base::ProgramDirectory &directory);
+
+    void attachSkin(const char *data, int length, const char *text, int a, int b, int c) override;
+
+private:
+    using AttachSkin = int (*)(const void *, int, const char *, int, int, int);
+
+    QLibrary m_library;
+    AttachSkin m_attach = nullptr; // resolved at the first call
+    bool m_tried = false;
+};
+
+} // namespace skins
