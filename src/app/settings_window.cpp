@@ -5,6 +5,7 @@
 #include "program_settings.h"
 #include "ui_settings_window.h"
 
+#include <QEvent>
 #include <QPushButton>
 
 namespace app {
@@ -23,10 +24,10 @@ namespace app {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
-    const QString home = QString::fromUtf16(settings::build::kHomePage);
-    m_ui->超级链接框1->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(home.toHtmlEscaped()));
+    显示主页链接();
+    m_ui->超级链接框1->installEventFilter(this);
     m_ui->超级链接框1->setAccessibleName(QStringLiteral("打开糯鸥网主页"));
-    m_ui->超级链接框1->setAccessibleDescription(home);
+    m_ui->超级链接框1->setAccessibleDescription(QString::fromUtf16(settings::build::kHomePage));
     系统音量1->setObjectName(QStringLiteral("系统音量1"));
     连接事件();
 }
@@ -93,6 +94,22 @@ void 设置窗口::系统音量1_音量被改变()
 {
     const int level = 音量级别(m_ui->滑块条1->value());
     系统音量1->setLevels(level, level);
+}
+
+// A link takes the palette's link colour, which no skin sets: dark blue on
+// a dark skin. It is drawn in the label's own text colour, underlined.
+void 设置窗口::显示主页链接()
+{
+    const QString home = QString::fromUtf16(settings::build::kHomePage).toHtmlEscaped();
+    const QString colour = m_ui->超级链接框1->palette().color(QPalette::WindowText).name();
+    m_ui->超级链接框1->setText(QStringLiteral("<a href=\"%1\" style=\"color: %2\">%1</a>").arg(home, colour));
+}
+
+bool 设置窗口::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui->超级链接框1 && event->type() == QEvent::StyleChange)
+        显示主页链接();
+    return QWidget::eventFilter(watched, event);
 }
 
 void 设置窗口::超级链接框1_被单击() { runtime::openUrl(QString::fromUtf16(settings::build::kHomePage)); }

@@ -36,6 +36,8 @@ private:
     void 连接事件();
     void 选用并应用所选皮肤();
     void 显示音量(int position);
+    void 显示主页链接();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     void 按钮1_被单击(); // "确 定"
     void 按钮2_被单击(); // "应 用"

@@ -5,6 +5,7 @@
 #include "app/settings_window.h"
 #include "app/skins/library/library_skin_engine.h"
 #include "resources/skins/builtin_skins.h"
+#include "program_settings.h"
 #include "support/scripted_prompts.h"
 #include "support/test_platform.h"
 #include "ui_main_window.h"
@@ -308,6 +309,19 @@ private slots:
         QCOMPARE(ui.滑块条1->maximum(), 101);
         QCOMPARE(ui.滑块条1->pageStep(), 5);
         QVERIFY(ui.超级链接框1->text().contains(QStringLiteral("href=")));
+    }
+
+    // The home page link keeps to the skin's text colour: the palette's link
+    // blue would vanish on a dark skin.
+    void the_link_takes_the_skins_text_colour()
+    {
+        start();
+        app::设置窗口 *settings = openSettings();
+        qApp->setStyleSheet(QStringLiteral("QLabel { color: rgb(250, 200, 0); }"));
+        const QString link = settings->控件().超级链接框1->text();
+        qApp->setStyleSheet(QString());
+        QVERIFY2(link.contains(QStringLiteral("#fac800")), qPrintable(link));
+        QVERIFY(link.contains(QString::fromUtf16(settings::build::kHomePage)));
     }
 
     // Every control says what it is to a screen reader and is reached with

@@ -196,6 +196,16 @@ class EndToEndTest : public QObject {
         return int(std::lround(input->left * 100.0 / 65536));
     }
 
+    // Starts reading a story of some length and waits until it is heard.
+    void readStoryUntilHeard(MonitorRecorder &monitor)
+    {
+        QString error;
+        QVERIFY2(monitor.start(&error), qPrintable(error));
+        STEP(reader.setText(k文本, story(20)));
+        STEP(reader.press(k朗读));
+        QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after 开 始 阅 读");
+    }
+
     static bool waitForFile(const QString &path)
     {
         QDeadlineTimer deadline(60000);
@@ -398,11 +408,9 @@ private slots:
                                   10000);
 
         MonitorRecorder monitor;
-        QString error;
-        QVERIFY2(monitor.start(&error), qPrintable(error));
-        STEP(reader.setText(k文本, story(20)));
-        STEP(reader.press(k朗读));
-        QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after 开 始 阅 读");
+        readStoryUntilHeard(monitor);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE_WITH_TIMEOUT(streamPercent().value_or(-1), 100, 10000); // nothing stored: full
         STEP(reader.setValue(k朗读音量, kVolumePosition));
         QTRY_COMPARE_WITH_TIMEOUT(streamPercent().value_or(-1), kVolumePosition - 1, 10000);
@@ -433,11 +441,9 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QTRY_VERIFY_WITH_TIMEOUT(lightness(screenshot(window)) < 128, 10000);
         MonitorRecorder monitor;
-        QString error;
-        QVERIFY2(monitor.start(&error), qPrintable(error));
-        STEP(reader.setText(k文本, story(20)));
-        STEP(reader.press(k朗读));
-        QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after 开 始 阅 读");
+        readStoryUntilHeard(monitor);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE_WITH_TIMEOUT(streamPercent().value_or(-1), kVolumePosition - 1, 10000);
         STEP(reader.press(k停止));
         QVERIFY(x11::requestClose(window));
