@@ -119,6 +119,8 @@ void 主窗口::连接事件()
     connect(m_ui->按钮7, &QPushButton::clicked, this, &主窗口::按钮7_被单击);
     connect(m_ui->按钮2, &QPushButton::clicked, this, &主窗口::按钮2_被单击);
     connect(m_ui->按钮4, &QPushButton::clicked, this, &主窗口::按钮4_被单击);
+    connect(m_ui->按钮5, &QPushButton::clicked, this, &主窗口::按钮5_被单击);
+    connect(m_ui->按钮8, &QPushButton::clicked, this, &主窗口::按钮8_被单击);
     connect(&时钟1, &QTimer::timeout, this, &主窗口::时钟1_周期事件);
     connect(&时钟2, &QTimer::timeout, this, &主窗口::时钟2_周期事件);
 }

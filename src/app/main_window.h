@@ -80,6 +80,10 @@ private:
     void 恢复朗读音量();
     void 按钮4_被单击(); // "设  置"
 
+    // The web (main_window_web.cpp).
+    void 按钮5_被单击(); // "意见反馈"
+    void 按钮8_被单击(); // "糯鸥网"
+
     // Placing the controls, and the extra-functions panel
     // (main_window_layout.cpp).
     void 主窗口_尺寸被改变();
