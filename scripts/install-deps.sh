@@ -7,6 +7,8 @@ packages=(
   # build
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
+  # the web view of the novel search
+  qt6-webengine-dev
   # what the tray code watches the X11 system tray with
   libxcb1-dev libxcb-xfixes0-dev
   # speech and sound

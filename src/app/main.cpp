@@ -2,12 +2,14 @@
 #include "app/skins/library/library_skin_engine.h"
 #include "app/startup.h"
 #include "speech/espeak/espeak_engine.h"
+#include "web/novel_search_window.h"
 
 #include <QApplication>
 
 // The one place that names the real back ends.
 int main(int argc, char **argv)
 {
+    web::prepareWebEngine();
     QApplication application(argc, argv);
     const speech::EspeakBackend espeak;
     const base::ProgramDirectory directory = base::ProgramDirectory::ofExecutable();

@@ -119,6 +119,7 @@ void 主窗口::连接事件()
     connect(m_ui->按钮7, &QPushButton::clicked, this, &主窗口::按钮7_被单击);
     connect(m_ui->按钮2, &QPushButton::clicked, this, &主窗口::按钮2_被单击);
     connect(m_ui->按钮4, &QPushButton::clicked, this, &主窗口::按钮4_被单击);
+    connect(m_ui->按钮3, &QPushButton::clicked, this, &主窗口::按钮3_被单击);
     connect(m_ui->按钮5, &QPushButton::clicked, this, &主窗口::按钮5_被单击);
     connect(m_ui->按钮8, &QPushButton::clicked, this, &主窗口::按钮8_被单击);
     connect(&时钟1, &QTimer::timeout, this, &主窗口::时钟1_周期事件);
@@ -155,9 +156,14 @@ void 主窗口::文本_片段被改变(int position, int, int added)
         m_ui->文本->setWordWrapMode(QTextOption::WrapAnywhere);
 }
 
-// The settings window goes with the main window: it works on the same
-// process state and skin engine.
-主窗口::~主窗口() { delete m_settings; }
+// The windows opened from here go with the main window: the settings window
+// works on the same process state and skin engine, and closing the main
+// window ends the program.
+主窗口::~主窗口()
+{
+    delete m_settings;
+    delete m_search;
+}
 
 // Runs once, after all controls exist and before the window is first
 // shown, in this order and without waiting between the steps.

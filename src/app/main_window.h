@@ -81,6 +81,7 @@ private:
     void 按钮4_被单击(); // "设  置"
 
     // The web (main_window_web.cpp).
+    void 按钮3_被单击(); // "小说搜索"
     void 按钮5_被单击(); // "意见反馈"
     void 按钮8_被单击(); // "糯鸥网"
 
@@ -118,6 +119,7 @@ private:
     shell::Shell &m_desktop;
     std::unique_ptr<skins::SkinEngine> m_skinEngine;
     QPointer<设置窗口> m_settings;         // while it is open
+    QPointer<QWidget> m_search;            // the novel search, while it is open
     bool m_closing = false;                // inside the close request's wait
     speech::RenderJob *m_export = nullptr; // the export under way, if any
     const settings::配置文件 配置文件;

@@ -1,9 +1,25 @@
-// The panel's ways to the web: the feedback page and the home page in the
-// default browser.
+// The panel's ways to the web: the novel search in a window of its own,
+// the feedback page and the home page in the default browser.
 #include "app/main_window.h"
 #include "program_settings.h"
+#include "web/novel_search_window.h"
+#include "web/search_address.h"
 
 namespace app {
+
+// One search window at a time: a second click brings it to the front.
+void 主窗口::按钮3_被单击()
+{
+    if (m_search) {
+        m_search->showNormal();
+        m_search->raise();
+        m_search->activateWindow();
+        return;
+    }
+    auto *search = new web::小说搜索窗口(web::小说搜索地址前缀());
+    m_search = search;
+    runtime::loadWindow(*search, *search);
+}
 
 void 主窗口::按钮5_被单击() { runtime::openUrl(QString::fromUtf16(settings::build::kMicroblogPage)); }
 

@@ -47,6 +47,13 @@ constexpr int kVolumePosition = 31; // 30 %
 // panel, 85 pixels wider. Both follow the layout, not the design.
 const QPoint k按钮2中心(540 - 75 + 33, 2 + 15);
 const QPoint k导出文本中心(625 - 76 + 33, 431 - 203 + 12);
+const QPoint k小说搜索中心(625 - 76 + 33, 431 - 363 + 12);
+
+// The novel search window.
+const QString k搜索标题 = QStringLiteral("TXT小说搜索");
+const QString k搜索框 = QStringLiteral("text:搜索小说");
+const QString k搜索 = QStringLiteral("push button:搜 索");
+const QRect k搜索结果(8, 64, 504, 288);
 
 // What the status line says.
 const QString k可以朗读 = QStringLiteral("点击 开始朗读 即可开始朗读内容");
@@ -122,6 +129,7 @@ class EndToEndTest : public QObject {
         environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program runs on the display
         environment.insert(QStringLiteral("PULSE_SINK"), sink.name());
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QStringLiteral(NUOOU_PROGRAM), {});
@@ -421,6 +429,34 @@ private slots:
         const QByteArray stored = readFile(programDir() + "/Ar-vex.ini");
         QVERIFY2(stored.contains("hbq=" + QByteArray::number(k黑色风格)), stored.constData());
         QVERIFY2(stored.contains("size=" + QByteArray::number(kVolumePosition)), stored.constData());
+    }
+
+    // The panel's 小说搜索 opens the search window; a search shows a page
+    // in it (the search engine's, or without a network the view's own error
+    // page), never a blank view. Opened again, it stays open for the close.
+    void searches_for_a_novel()
+    {
+        QVERIFY(window);
+        QVERIFY(click(k小说搜索中心)); // the panel is open since the text export
+        auto search = x11::waitForWindow(k搜索标题.toStdString(), std::chrono::seconds(20));
+        QVERIFY2(search, "the search window did not open");
+        STEP(reader.setText(k搜索框, QStringLiteral("红楼梦")));
+        STEP(reader.press(k搜索));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            [&] {
+                const QImage results = screenshot(*search).copy(k搜索结果);
+                int marked = 0;
+                for (int y = 0; y < results.height(); y += 2)
+                    for (int x = 0; x < results.width(); x += 2)
+                        marked += qGray(results.pixel(x, y)) < 160;
+                return marked > 200;
+            }(),
+            "the search showed a blank view", 30000);
+        QVERIFY(x11::requestClose(*search));
+        QVERIFY(x11::waitUntilGone(*search, std::chrono::seconds(10)));
+
+        QVERIFY(click(k小说搜索中心));
+        QVERIFY2(x11::waitForWindow(k搜索标题.toStdString(), std::chrono::seconds(20)), "it did not open again");
     }
 
     void closes_with_exit_code_zero()
