@@ -21,9 +21,7 @@ void 主窗口::恢复朗读音量()
 void 主窗口::按钮4_被单击()
 {
     if (m_settings) {
-        m_settings->showNormal();
-        m_settings->raise();
-        m_settings->activateWindow();
+        runtime::bringToFront(*m_settings);
         return;
     }
     m_settings = new 设置窗口(m_state, m_platform, *m_skinEngine);

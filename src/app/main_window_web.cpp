@@ -11,9 +11,7 @@ namespace app {
 void 主窗口::按钮3_被单击()
 {
     if (m_search) {
-        m_search->showNormal();
-        m_search->raise();
-        m_search->activateWindow();
+        runtime::bringToFront(*m_search);
         return;
     }
     auto *search = new web::小说搜索窗口(web::小说搜索地址前缀());

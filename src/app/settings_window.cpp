@@ -18,12 +18,7 @@ namespace app {
     , m_ui(std::make_unique<Ui::设置窗口设计>())
 {
     m_ui->setupUi(this);
-    move(50, 50); // the design position; Designer keeps only the size of a top-level window
-    setAttribute(Qt::WA_DeleteOnClose);
-    // A fixed border, and a close box only.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(size());
+    runtime::setUpSmallWindow(*this);
     显示主页链接();
     m_ui->超级链接框1->installEventFilter(this);
     m_ui->超级链接框1->setAccessibleName(QStringLiteral("打开糯鸥网主页"));

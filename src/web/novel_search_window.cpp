@@ -18,12 +18,7 @@ namespace web {
     , m_ui(std::make_unique<Ui::小说搜索窗口设计>())
 {
     m_ui->setupUi(this);
-    move(50, 50); // the design position; Designer keeps only the size of a top-level window
-    setAttribute(Qt::WA_DeleteOnClose);
-    // A fixed border, and a close box only.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(size());
+    runtime::setUpSmallWindow(*this);
     connect(m_ui->按钮1, &QPushButton::clicked, this, &小说搜索窗口::按钮1_被单击);
     // Enter in the box searches, as the button does.
     connect(m_ui->小说_编辑框, &QLineEdit::returnPressed, this, &小说搜索窗口::按钮1_被单击);

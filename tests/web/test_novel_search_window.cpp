@@ -98,11 +98,16 @@ private slots:
         web::小说搜索窗口 window(web::小说搜索地址前缀(u"127.0.0.1:1", u"id"));
         window.show();
         search(window, QStringLiteral("三国演义"));
-        QString html;
+        // The page answers later, and once more (empty) when it goes away:
+        // the answer lives as long as the last callback.
+        const auto html = std::make_shared<QString>();
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
-                window.控件().超文本浏览框1->page()->toHtml([&](const QString &page) { html = page; });
-                return html.size() > 200;
+                window.控件().超文本浏览框1->page()->toHtml([html](const QString &page) {
+                    if (!page.isEmpty())
+                        *html = page;
+                });
+                return html->size() > 200;
             }(),
             kLoadTimeout);
     }

@@ -99,6 +99,22 @@ void installFontFallbacks()
     QFont::insertSubstitutions(QStringLiteral("宋体"), cjk);
 }
 
+void setUpSmallWindow(QWidget &window)
+{
+    window.move(50, 50); // Designer keeps only the size of a top-level window
+    window.setAttribute(Qt::WA_DeleteOnClose);
+    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint);
+    window.setFixedSize(window.size());
+}
+
+void bringToFront(QWidget &window)
+{
+    window.showNormal();
+    window.raise();
+    window.activateWindow();
+}
+
 void loadWindow(QWidget &widget, Window &window)
 {
     window.created();

@@ -59,6 +59,13 @@ public:
     virtual void created() {}
 };
 
+// A small window of its own beside the main one: at its design position
+// (50, 50), a fixed border with a close box only, deleted when closed.
+void setUpSmallWindow(QWidget &window);
+
+// Brings a window that is open already to the front, restored.
+void bringToFront(QWidget &window);
+
 // Creates nothing itself: runs the window's created event, shows it and
 // returns at once.
 void loadWindow(QWidget &widget, Window &window);
