@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "speech/espeak/espeak_engine.h"
 #include "web/novel_search_window.h"
+#include "web/search_address.h"
 
 #include <QApplication>
 
@@ -19,6 +20,11 @@ int main(int argc, char **argv)
         [&espeak] { return espeak.makeVolume(); },
         [] { return std::make_unique<shell::SystemTrayArea>(); },
         [&directory] { return std::make_unique<skins::LibrarySkinEngine>(directory); },
+        [] {
+            auto *search = new web::小说搜索窗口(web::小说搜索地址前缀());
+            runtime::loadWindow(*search, *search);
+            return search;
+        },
     };
     return app::运行程序(platform);
 }

@@ -2,8 +2,6 @@
 // the feedback page and the home page in the default browser.
 #include "app/main_window.h"
 #include "program_settings.h"
-#include "web/novel_search_window.h"
-#include "web/search_address.h"
 
 namespace app {
 
@@ -14,9 +12,8 @@ void 主窗口::按钮3_被单击()
         runtime::bringToFront(*m_search);
         return;
     }
-    auto *search = new web::小说搜索窗口(web::小说搜索地址前缀());
-    m_search = search;
-    runtime::loadWindow(*search, *search);
+    if (m_platform.openNovelSearch)
+        m_search = m_platform.openNovelSearch();
 }
 
 void 主窗口::按钮5_被单击() { runtime::openUrl(QString::fromUtf16(settings::build::kMicroblogPage)); }

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -44,6 +45,9 @@ struct Platform {
     std::function<std::unique_ptr<speech::SystemVolume>()> makeVolume;
     std::function<std::unique_ptr<shell::NotificationArea>()> makeNotificationArea;
     std::function<std::unique_ptr<skins::SkinEngine>()> makeSkinEngine;
+    // Opens the novel search window, a window of its own that deletes itself
+    // when closed; none where the program has no web view.
+    std::function<QWidget *()> openNovelSearch;
 };
 
 } // namespace app

@@ -24,7 +24,8 @@ public:
                        auto engine = std::make_unique<RecordingSkinEngine>();
                        engine->calls = skinCalls;
                        return engine;
-                   }}
+                   },
+                   {}}
     {
         QDir(m_dir.path()).mkdir(QStringLiteral("encounter"));
     }

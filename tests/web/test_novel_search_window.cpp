@@ -130,6 +130,11 @@ private slots:
     void the_main_window_opens_one_search_window()
     {
         TestPlatform env;
+        env.platform.openNovelSearch = [] {
+            auto *search = new web::小说搜索窗口(web::小说搜索地址前缀());
+            runtime::loadWindow(*search, *search);
+            return search;
+        };
         app::ProcessState state;
         TestPlatform::start(state, std::make_unique<RecordingEngine>(nullptr));
         auto *main = new app::主窗口(state, env.platform, env.desktop);
