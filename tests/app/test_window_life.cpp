@@ -156,6 +156,7 @@ private slots:
             QVERIFY(state.任务栏重建消息 != 0);
         };
         runtime::loadWindow(*window, *window);
+        area().onCall = {}; // the icon's last call comes after this function
 
         QVERIFY(checkedAtIcon);
         QCOMPARE(calls.back().operation, QStringLiteral("setRate"));
