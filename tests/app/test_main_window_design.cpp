@@ -1,6 +1,7 @@
 // The main window as it stands before its created event: every control with
 // its name, kind, caption, place, start state and accessible name.
 #include "app/main_window.h"
+#include "support/focus_chain.h"
 #include "support/test_platform.h"
 #include "ui_main_window.h"
 
@@ -143,14 +144,7 @@ private slots:
         auto &ui = window->控件();
         const QList<QWidget *> tabbed{ui.文本,  ui.助手,  ui.速度,  ui.朗读,  ui.停止,  ui.按钮1, ui.导出, ui.按钮4,
                                       ui.按钮2, ui.按钮3, ui.按钮5, ui.按钮7, ui.按钮6, ui.按钮9, ui.按钮8};
-        QList<QWidget *> chain;
-        QWidget *w = tabbed.first();
-        do {
-            if (tabbed.contains(w))
-                chain << w;
-            w = w->nextInFocusChain();
-        } while (w != tabbed.first());
-        QCOMPARE(chain, tabbed);
+        QCOMPARE(focusChainOf(tabbed), tabbed);
         for (QWidget *w : std::as_const(tabbed))
             QVERIFY2(w->focusPolicy() & Qt::TabFocus, qPrintable(w->objectName()));
         for (QWidget *w : std::initializer_list<QWidget *>{ui.标签1, ui.标签2, ui.标签3, ui.分组框1, ui.分组框2})

@@ -6,6 +6,7 @@
 #include "app/skins/library/library_skin_engine.h"
 #include "program_settings.h"
 #include "resources/skins/builtin_skins.h"
+#include "support/focus_chain.h"
 #include "support/scripted_prompts.h"
 #include "support/test_platform.h"
 #include "ui_main_window.h"
@@ -337,14 +338,7 @@ private slots:
             QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
             QVERIFY2(control->focusPolicy() & Qt::TabFocus, qPrintable(control->objectName()));
         }
-        QList<QWidget *> chain;
-        QWidget *w = controls.first();
-        do {
-            if (controls.contains(w))
-                chain << w;
-            w = w->nextInFocusChain();
-        } while (w != controls.first());
-        QCOMPARE(chain, controls);
+        QCOMPARE(focusChainOf(controls), controls);
     }
 
     // The loader looks in the program directory only; without the library
