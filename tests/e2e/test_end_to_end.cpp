@@ -177,10 +177,12 @@ class EndToEndTest : public QObject {
     // The window as it looks on the screen now.
     static QImage screenshot(x11::WindowId id)
     {
-        QProcess import;
-        import.start(QStringLiteral("import"), {"-window", QString::number(id), "png:-"});
-        import.waitForFinished(20000);
-        return QImage::fromData(import.readAllStandardOutput(), "PNG");
+        const x11::Picture picture = x11::grab(id);
+        QImage image(picture.width, picture.height, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height; ++y)
+            std::copy_n(picture.pixels.begin() + std::ptrdiff_t(y) * picture.width, picture.width,
+                        reinterpret_cast<std::uint32_t *>(image.scanLine(y)));
+        return image;
     }
 
     // How light a picture is on the whole, 0 … 255.

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -113,6 +114,55 @@ std::string listTitles()
             titles += "\"" + title + "\"" + (isViewable(display.get(), window) ? "" : " (unmapped)") + "\n";
     }
     return titles;
+}
+
+Picture grab(WindowId window)
+{
+    DisplayPtr display(XOpenDisplay(nullptr));
+    Picture picture;
+    if (!display)
+        return picture;
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; }); // unmapped or gone: nothing to show
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display.get(), window, &attributes) || attributes.map_state != IsViewable)
+        return picture;
+    // From the screen itself: a web view's own child windows may have a depth
+    // of their own, which a window's image leaves undefined.
+    const Window root = DefaultRootWindow(display.get());
+    int left = 0, top = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display.get(), window, root, 0, 0, &left, &top, &child))
+        return picture;
+    const int right = std::min(left + attributes.width, DisplayWidth(display.get(), DefaultScreen(display.get())));
+    const int bottom = std::min(top + attributes.height, DisplayHeight(display.get(), DefaultScreen(display.get())));
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    if (right <= left || bottom <= top)
+        return picture;
+    XImage *image = XGetImage(display.get(), root, left, top, unsigned(right - left), unsigned(bottom - top), AllPlanes,
+                              ZPixmap);
+    if (!image)
+        return picture;
+    // Every visual a Qt window gets on a true-colour display; channels by their masks.
+    const auto channel = [](unsigned long pixel, unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            ++shift;
+        }
+        return std::uint32_t(((pixel >> shift) & mask) * 255 / (mask ? mask : 1));
+    };
+    picture.width = image->width;
+    picture.height = image->height;
+    picture.pixels.reserve(std::size_t(image->width) * std::size_t(image->height));
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            picture.pixels.push_back(channel(pixel, image->red_mask) << 16 | channel(pixel, image->green_mask) << 8
+                                     | channel(pixel, image->blue_mask));
+        }
+    XDestroyImage(image);
+    return picture;
 }
 
 std::optional<unsigned long> opacity(WindowId window)

@@ -4,8 +4,10 @@
 // desktop would: by title, and with the close request of the window manager.
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace x11 {
 
@@ -23,6 +25,17 @@ bool requestClose(WindowId window);
 // The window's opacity property (0 transparent … 0xffffffff opaque); none
 // when the window does not have it, which a desktop reads as opaque.
 std::optional<unsigned long> opacity(WindowId window);
+
+// What the window shows on the screen now, as 0xRRGGBB pixels row by row;
+// the part off the screen left out, and what lies over it included; empty
+// when it is not viewable. Read straight from the server, so it never waits
+// on another program.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+Picture grab(WindowId window);
 
 // Every top-level window title that is mapped now (for messages on failure).
 std::string listTitles();
