@@ -12,8 +12,8 @@ int main(int argc, char **argv)
 {
     web::prepareWebEngine();
     QApplication application(argc, argv);
-    const speech::EspeakBackend espeak;
     const base::ProgramDirectory directory = base::ProgramDirectory::ofExecutable();
+    const speech::EspeakBackend espeak({}, directory.file(u"pronunciation.txt"));
     const app::Platform platform{
         directory,
         [&espeak] { return espeak.makeEngine(); },

@@ -13,8 +13,9 @@ namespace {
 
 class EspeakEngine final : public SpeechEngine {
 public:
-    EspeakEngine(const QString &dataDir, std::shared_ptr<SpeechStreamShare> share)
-        : m_worker(std::make_unique<EspeakSynthesizer>(dataDir), std::make_unique<PulseOutput>(std::move(share)),
+    EspeakEngine(const QString &dataDir, const QString &pronunciationFile, std::shared_ptr<SpeechStreamShare> share)
+        : m_worker(std::make_unique<EspeakSynthesizer>(dataDir, pronunciationFile),
+                   std::make_unique<PulseOutput>(std::move(share)),
                    [this](std::uint64_t speech, SpeechWorker::SpeechEnd end, const QString &reason) {
                        // On the worker: the state changes on the GUI thread.
                        QMetaObject::invokeMethod(
@@ -101,14 +102,15 @@ private:
 
 } // namespace
 
-EspeakBackend::EspeakBackend(QString espeakDataDir)
+EspeakBackend::EspeakBackend(QString espeakDataDir, QString pronunciationFile)
     : m_dataDir(std::move(espeakDataDir))
+    , m_pronunciationFile(std::move(pronunciationFile))
     , m_share(std::make_shared<SpeechStreamShare>())
 {}
 
 std::unique_ptr<SpeechEngine> EspeakBackend::makeEngine() const
 {
-    return std::make_unique<EspeakEngine>(m_dataDir, m_share);
+    return std::make_unique<EspeakEngine>(m_dataDir, m_pronunciationFile, m_share);
 }
 
 std::unique_ptr<SystemVolume> EspeakBackend::makeVolume() const { return std::make_unique<PulseSystemVolume>(m_share); }

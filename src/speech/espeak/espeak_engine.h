@@ -15,16 +15,18 @@ namespace speech {
 // espeak-ng's data comes from `espeakDataDir` (a folder holding
 // espeak-ng-data, or that folder itself), or from espeak-ng's own search
 // when it is empty. espeak-ng is set up once per process: only the first
-// engine's folder counts.
+// engine's folder counts. `pronunciationFile` holds the user's corrections
+// to the Mandarin readings, read again whenever it changes.
 class EspeakBackend {
 public:
-    explicit EspeakBackend(QString espeakDataDir = {});
+    explicit EspeakBackend(QString espeakDataDir = {}, QString pronunciationFile = {});
 
     std::unique_ptr<SpeechEngine> makeEngine() const;
     std::unique_ptr<SystemVolume> makeVolume() const;
 
 private:
     QString m_dataDir;
+    QString m_pronunciationFile;
     std::shared_ptr<SpeechStreamShare> m_share;
 };
 

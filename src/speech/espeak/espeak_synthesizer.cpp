@@ -115,9 +115,15 @@ std::vector<Voice> speakingVoices(const QString &dataPath, QString *none)
 
 } // namespace
 
-EspeakSynthesizer::EspeakSynthesizer(QString dataDir)
+EspeakSynthesizer::EspeakSynthesizer(QString dataDir, QString pronunciationFile)
     : m_dataDir(std::move(dataDir))
+    , m_mandarin(std::move(pronunciationFile))
 {}
+
+QString EspeakSynthesizer::spokenText(const QString &text)
+{
+    return m_readsPinyin ? m_mandarin.read(text).spoken : text;
+}
 
 bool EspeakSynthesizer::initialize(QString *error)
 {
@@ -173,6 +179,7 @@ bool EspeakSynthesizer::selectVoice(const Voice &voice)
         return false;
     }
     p.voice = m_voice = voice.id;
+    m_readsPinyin = isMandarinVoice(voice.id);
     // A new voice brings its own speed: set ours again.
     p.wordsPerMinute = -1;
     return true;
@@ -213,7 +220,7 @@ bool EspeakSynthesizer::synthesize(const QString &text, bool sentenceEnd, const 
         slowed = [&](const std::int16_t *samples, std::size_t count) { return slower->write(samples, count); };
     }
 
-    QByteArray utf8 = text.toUtf8();
+    QByteArray utf8 = spokenText(text).toUtf8();
     utf8.replace('\0', ' ');
     SynthCall call{slower ? &slowed : &sink};
     const unsigned flags = espeakCHARS_UTF8 | (sentenceEnd ? espeakENDPAUSE : 0u);
@@ -235,7 +242,7 @@ QString EspeakSynthesizer::phonemes(const QString &text)
         p.voice = m_voice;
         p.wordsPerMinute = -1;
     }
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = spokenText(text).toUtf8();
     const void *cursor = utf8.constData();
     QStringList clauses;
     while (cursor) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "speech/espeak/mandarin_front_end.h"
 #include "speech/espeak/synthesizer.h"
 
 #include <QByteArray>
@@ -12,12 +13,14 @@ namespace speech {
 // every EspeakSynthesizer shares it and holds a process-wide lock while it
 // uses it; the first one to initialise decides where the data comes from.
 // Its voices are those whose dictionary the data folder holds; a folder
-// without any such voice cannot be used.
+// without any such voice cannot be used. The Mandarin voices are given
+// pinyin with each character's reading (see MandarinFrontEnd).
 class EspeakSynthesizer final : public Synthesizer {
 public:
     // `dataDir`: a folder holding espeak-ng-data, or the data folder itself;
-    // empty for espeak-ng's own search.
-    explicit EspeakSynthesizer(QString dataDir = {});
+    // empty for espeak-ng's own search. `pronunciationFile`: the user's
+    // corrections to the Mandarin readings, if any.
+    explicit EspeakSynthesizer(QString dataDir = {}, QString pronunciationFile = {});
 
     bool initialize(QString *error) override;
     std::vector<Voice> voices() override;
@@ -30,10 +33,15 @@ public:
     // clauses joined by spaces; language switches show as "(en)" … "(cmn)".
     QString phonemes(const QString &text);
 
+    // What espeak-ng is given for `text` with the selected voice.
+    QString spokenText(const QString &text);
+
 private:
     QString m_dataDir;
     int m_sampleRate = 0;
     QByteArray m_voice;
+    bool m_readsPinyin = false;
+    MandarinFrontEnd m_mandarin;
     int m_wordsPerMinute = 0;
     // Below 1 for the speeds espeak-ng cannot reach itself; see rate_scale.h.
     double m_sampleSpeed = 1.0;

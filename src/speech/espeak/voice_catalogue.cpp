@@ -61,6 +61,12 @@ std::vector<NumberedVariant> numberedVariants(const std::vector<EspeakVoiceEntry
 
 } // namespace
 
+bool isMandarinVoice(const QByteArray &id)
+{
+    const QString identifier = QString::fromUtf8(id.left(id.indexOf('+') < 0 ? id.size() : id.indexOf('+')));
+    return sameIdentifier(identifier, kMandarinIdentifier);
+}
+
 std::vector<Voice> buildVoiceCatalogue(const std::vector<EspeakVoiceEntry> &voices,
                                        const std::vector<EspeakVoiceEntry> &variants,
                                        const std::function<bool(const QString &)> &mbrolaUsable,

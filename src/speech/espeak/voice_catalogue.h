@@ -33,6 +33,10 @@ std::vector<Voice> buildVoiceCatalogue(const std::vector<EspeakVoiceEntry> &voic
                                        const std::function<bool(const QString &identifier)> &mbrolaUsable,
                                        const std::function<bool(const QString &identifier)> &dictionaryInstalled);
 
+// Whether a voice of the catalogue is one of the Mandarin voices, which read
+// tone-numbered pinyin.
+bool isMandarinVoice(const QByteArray &id);
+
 // Whether the MBROLA program and the database an "mb/…" voice needs are
 // installed.
 bool mbrolaVoiceInstalled(const QString &identifier);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace speech {
+
+// Pinyin readings of Chinese characters and words: "hang2", tone 5 for the
+// neutral tone, v for ü.
+//
+// The text format, shared by the built-in tables and a user's corrections:
+//   # a comment
+//   [chars]                 then per line: readings, a tab, characters that
+//   xing2 hang2<TAB>行桁      have them (the most common reading first)
+//   [words]                 then per line: a word and one reading per
+//   银行 yin2 hang2          character; also the lines before any section
+class MandarinDictionary {
+public:
+    // Called with the number (from 1) and text of each line it cannot read.
+    using BadLine = std::function<void(int number, QStringView line)>;
+
+    // Adds what `text` holds; later entries win over earlier ones.
+    void add(QStringView text, const BadLine &bad = {});
+
+    // A character's readings, the most common first; empty when unknown.
+    QStringList readingsOf(char32_t character) const { return m_chars.value(character); }
+    // A word's readings, one per character; null when it is not listed.
+    const QStringList *word(const QString &word) const;
+    bool hasWords() const { return !m_words.isEmpty(); }
+    // The longest listed word, in characters.
+    int longestWord() const { return m_longestWord; }
+
+    // "hang2", "lv4", "zi5": letters and a tone.
+    static bool isReading(QStringView syllable);
+
+private:
+    bool addChars(QStringView line);
+    bool addWord(QStringView line);
+
+    QHash<char32_t, QStringList> m_chars;
+    QHash<QString, QStringList> m_words;
+    int m_longestWord = 1;
+};
+
+// The characters of a text as code points (a character outside the Basic
+// Multilingual Plane is one, not two halves).
+inline int characterCount(QStringView text) { return int(text.toUcs4().size()); }
+
+} // namespace speech

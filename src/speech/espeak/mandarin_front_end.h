@@ -1,0 +1,65 @@
+#pragma once
+
+#include "speech/espeak/mandarin_dictionary.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+namespace speech {
+
+// A stretch of the text espeak-ng is given and the characters of the
+// original text it stands for: a syllable of pinyin for one Chinese
+// character, or text passed through as it is.
+struct SpokenPiece {
+    qsizetype spoken = 0;
+    qsizetype spokenLength = 0;
+    qsizetype source = 0;
+    qsizetype sourceLength = 0;
+    bool passedThrough = false;
+};
+
+struct MandarinReading {
+    QString spoken;
+    std::vector<SpokenPiece> pieces; // in order, over all of `spoken` but the spaces between syllables
+
+    // Where in the original text a position of `spoken` lies: inside a
+    // syllable, at its character; between pieces, after the one before.
+    qsizetype sourcePosition(qsizetype spokenPosition) const;
+};
+
+// What espeak-ng's Mandarin pinyin voice is given to say. espeak-ng picks
+// one reading per character, so 银行 would be "yin xing"; here each Chinese
+// run is cut into words and every character gets its reading from its word:
+// words from the dictionary, characters alone by their most common reading,
+// then the tone changes of 一 and 不 and of two third tones. Everything else
+// (Latin words, digits, punctuation, line breaks) passes through, so English
+// is still read as English and sentences keep their pauses.
+//
+// A user's corrections, a file of lines as "行长 hang2 zhang3", win over the
+// dictionary; the file is read again whenever it changes.
+class MandarinFrontEnd {
+public:
+    explicit MandarinFrontEnd(QString correctionsFile = {});
+
+    MandarinReading read(QStringView text);
+
+    // The built-in tables, read once per process.
+    static const MandarinDictionary &builtIn();
+
+private:
+    struct Syllable;
+    void refreshCorrections();
+    void readRun(const std::vector<char32_t> &run, std::vector<Syllable> *out) const;
+    const QStringList *wordReadings(const QString &word) const;
+    QStringList characterReadings(char32_t character) const;
+
+    const MandarinDictionary *m_builtIn = nullptr; // at the first text: start-up does not wait for it
+    MandarinDictionary m_corrections;
+    QString m_correctionsFile;
+    QDateTime m_correctionsModified;
+    qint64 m_correctionsSize = -1;
+};
+
+} // namespace speech
