@@ -317,6 +317,19 @@ private slots:
             QCOMPARE(heard, synth.phonemes(QString::fromLatin1(c->pinyin)));
             QVERIFY2(!heard.contains(u'('), qPrintable(heard)); // read as Mandarin, not spelled as English
         }
+        // Every Mandarin voice, the variants too, is given pinyin; the
+        // Cantonese voices and the other languages the text as it is.
+        const QString text = QStringLiteral("银行 OK");
+        int mandarinVoices = 0;
+        for (const speech::Voice &voice : voices) {
+            QVERIFY(synth.selectVoice(voice));
+            const bool pinyin = voice.name.startsWith(QStringLiteral("普通话"));
+            mandarinVoices += pinyin;
+            QCOMPARE(synth.spokenText(text), pinyin ? QStringLiteral("yin2 hang2 OK") : text);
+        }
+        QVERIFY(mandarinVoices > 1);
+        QVERIFY(synth.selectVoice(*mandarin));
+
         // 银行's second syllable is hang, not xing.
         QVERIFY(synth.phonemes(QStringLiteral("银行")).contains(QStringLiteral("X'a")));
         QVERIFY(!synth.phonemes(QStringLiteral("银行")).contains(QStringLiteral("S;'iN")));
