@@ -193,6 +193,9 @@ void EspeakSynthesizer::setRateStep(int step)
 
 bool EspeakSynthesizer::synthesize(const QString &text, bool sentenceEnd, const SampleSink &sink)
 {
+    // Before the lock: the front end may read the user's corrections.
+    QByteArray utf8 = spokenText(text).toUtf8();
+    utf8.replace('\0', ' ');
     EspeakProcess &p = espeakProcess();
     std::lock_guard lock(p.mutex);
     if (!p.ready)
@@ -220,8 +223,6 @@ bool EspeakSynthesizer::synthesize(const QString &text, bool sentenceEnd, const 
         slowed = [&](const std::int16_t *samples, std::size_t count) { return slower->write(samples, count); };
     }
 
-    QByteArray utf8 = spokenText(text).toUtf8();
-    utf8.replace('\0', ' ');
     SynthCall call{slower ? &slowed : &sink};
     const unsigned flags = espeakCHARS_UTF8 | (sentenceEnd ? espeakENDPAUSE : 0u);
     const espeak_ERROR result = espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER,
@@ -233,6 +234,7 @@ bool EspeakSynthesizer::synthesize(const QString &text, bool sentenceEnd, const 
 
 QString EspeakSynthesizer::phonemes(const QString &text)
 {
+    const QByteArray utf8 = spokenText(text).toUtf8();
     EspeakProcess &p = espeakProcess();
     std::lock_guard lock(p.mutex);
     if (!p.ready)
@@ -242,7 +244,6 @@ QString EspeakSynthesizer::phonemes(const QString &text)
         p.voice = m_voice;
         p.wordsPerMinute = -1;
     }
-    const QByteArray utf8 = spokenText(text).toUtf8();
     const void *cursor = utf8.constData();
     QStringList clauses;
     while (cursor) {
