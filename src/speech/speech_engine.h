@@ -21,6 +21,7 @@ public:
     enum class State {
         Ready,    // nothing sounds; speak() may be called
         Speaking, // speech is under way
+        Paused,   // speech is held: silent, nothing of it lost, until resume() or stop()
         Error,    // speech could not start or could not go on; errorString() says why
     };
     Q_ENUM(State)
@@ -42,8 +43,14 @@ public:
     // False, in state Error, when speech cannot start at all.
     virtual bool speak(const QString &text) = 0;
     // Silences the output at once and leaves the state Ready; harmless when
-    // nothing sounds.
+    // nothing sounds. Also ends a paused speech.
     virtual void stop() = 0;
+    // Holds the speech under way: silent within 100 ms, state Paused, and
+    // no sample of it lost. False, changing nothing, unless Speaking.
+    virtual bool pause() = 0;
+    // Goes on with a paused speech from the very sample where it was held:
+    // state Speaking. False, changing nothing, unless Paused.
+    virtual bool resume() = 0;
     // −12 … 8; 0 is the engine's normal speed. Speech under way changes
     // speed with its next piece.
     virtual void setRate(int rate) = 0;
@@ -59,6 +66,12 @@ public:
 
 signals:
     void stateChanged(speech::SpeechEngine::State state);
+    // The word at `position` of the text given to speak(), `length` UTF-16
+    // units long, is being heard now. Raised on the GUI thread in the
+    // order of the text, as the sound plays (not as it is synthesised),
+    // never for speech that was stopped or replaced. Words of a language
+    // without spaces (Chinese) may come a few characters at a time.
+    void reached(qsizetype position, qsizetype length);
 
 protected:
     // Raises stateChanged() only for a real change. An error text goes with

@@ -89,6 +89,29 @@ public:
         m_speechEnd.stop();
         setState(State::Ready);
     }
+    // A paused speech keeps what is left of its time.
+    bool pause() override
+    {
+        record(QStringLiteral("pause"));
+        if (state() != State::Speaking)
+            return false;
+        m_left = m_speechEnd.isActive() ? m_speechEnd.remainingTime() : -1;
+        m_speechEnd.stop();
+        setState(State::Paused);
+        return true;
+    }
+    bool resume() override
+    {
+        record(QStringLiteral("resume"));
+        if (state() != State::Paused)
+            return false;
+        setState(State::Speaking);
+        if (m_left >= 0)
+            m_speechEnd.start(m_left);
+        return true;
+    }
+    // The speech is heard at this word of its text, as a real engine says.
+    void reach(qsizetype position, qsizetype length) { emit reached(position, length); }
     // Renders nothing: the job ends at once with `renderOk`, or, with
     // `finishRenders` off, stays open for the test to drive through `lastRender`.
     // Like a real render it fails when the engine is `broken` or the file's
@@ -146,6 +169,7 @@ private:
     std::vector<Call> *m_log;
     QList<speech::Voice> m_voices;
     QTimer m_speechEnd;
+    int m_left = -1; // of a paused speech
 };
 
 // A system volume that keeps the levels it was given and can be told of an

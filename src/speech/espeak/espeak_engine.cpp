@@ -72,6 +72,9 @@ public:
         setState(State::Ready);
     }
 
+    bool pause() override { return false; }
+    bool resume() override { return false; }
+
     std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path) override
     {
         if (!prepare()) {
