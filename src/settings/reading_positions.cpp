@@ -1,0 +1,264 @@
+#include "settings/reading_positions.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <utility>
+#include <vector>
+
+// The file is a list of numbered sections, the most recent first:
+//
+//     [1]
+//     path=/home/小明/书/三国演义.txt
+//     size=1834231
+//     position=52011
+//
+// The number is only there for a person reading the file; the order of the
+// sections is what counts. A path is stored as UTF-8 text, so Chinese names
+// stay readable, with a backslash escape for what a line cannot hold: "\\"
+// is a backslash, and "\uXXXX" (four hex digits) a control character (line
+// breaks, tabs), a UTF-16 half without its partner, a byte-order mark
+// (UTF-8 decoding would drop it) or a space at either end of the path
+// (blanks around values do not count on reading). '=', ';', '['
+// and ']' need nothing: a value runs from the first '=' to the end of its
+// line, and only a line that starts with '[' opens a section.
+//
+// On reading, anything that is not a whole entry - a section without a path,
+// size or position, a number that is not plain digits or too big, a bad
+// escape - is skipped, and of two entries for the same file the first counts.
+
+namespace settings {
+
+namespace {
+
+// 100 paths come to a few megabytes at the very most; the rest of a bigger
+// file is not read, so a stray huge file cannot exhaust memory.
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+
+struct Entry {
+    QString path;
+    qint64 size = 0;
+    qsizetype position = 0;
+};
+
+QString escaped(const QString &path)
+{
+    QString out;
+    out.reserve(path.size());
+    const qsizetype last = path.size() - 1;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const QChar c = path[i];
+        const bool pairedHigh = c.isHighSurrogate() && i < last && path[i + 1].isLowSurrogate();
+        const bool pairedLow = c.isLowSurrogate() && i > 0 && path[i - 1].isHighSurrogate();
+        if (c == u'\\') {
+            out += QStringLiteral("\\\\");
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7f || (c.isSurrogate() && !pairedHigh && !pairedLow)
+                   || c == QChar::ByteOrderMark || (c == u' ' && (i == 0 || i == last))) {
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int hexValue(QChar c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+std::optional<QString> unescaped(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\\') {
+            out += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == u'\\') {
+            out += u'\\';
+            i += 1;
+        } else if (i + 5 < text.size() && text[i + 1] == u'u') {
+            char16_t code = 0;
+            for (const QChar digit : text.sliced(i + 2, 4)) {
+                const int value = hexValue(digit);
+                if (value < 0)
+                    return std::nullopt;
+                code = char16_t(code * 16 + value);
+            }
+            out += QChar(code);
+            i += 5;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// Plain decimal digits only: no sign, no blanks, nothing beyond `max`.
+std::optional<qint64> number(QByteArrayView text, qint64 max)
+{
+    quint64 value = 0;
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.isEmpty() || error != std::errc() || stop != end || value > quint64(max))
+        return std::nullopt;
+    return qint64(value);
+}
+
+std::vector<Entry> parse(QByteArrayView content)
+{
+    if (content.startsWith("\xEF\xBB\xBF"))
+        content = content.sliced(3);
+
+    std::vector<Entry> entries;
+    // The section being read. A field that cannot be read stays empty, which
+    // leaves the entry out; of a field given twice the first counts.
+    struct Section {
+        bool open = false;
+        bool seenPath = false, seenSize = false, seenPosition = false;
+        std::optional<QString> path;
+        std::optional<qint64> size, position;
+    } section;
+    const auto finish = [&] {
+        if (section.path && !section.path->isEmpty() && section.size && section.position) {
+            const bool known = std::any_of(entries.begin(), entries.end(), [&](const Entry &e) {
+                return e.path == *section.path && e.size == *section.size;
+            });
+            if (!known)
+                entries.push_back({*section.path, *section.size, qsizetype(*section.position)});
+        }
+        section = {};
+    };
+
+    while (!content.isEmpty()) {
+        qsizetype lineEnd = content.indexOf('\n');
+        if (lineEnd < 0)
+            lineEnd = content.size();
+        const QByteArrayView line = content.first(lineEnd).trimmed();
+        content = content.sliced(std::min(lineEnd + 1, content.size()));
+
+        if (line.startsWith('[')) {
+            finish();
+            section.open = true;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!section.open || equals < 0 || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        const QByteArrayView key = line.first(equals).trimmed();
+        const QByteArrayView value = line.sliced(equals + 1).trimmed();
+        if (key == "path" && !std::exchange(section.seenPath, true))
+            section.path = unescaped(QString::fromUtf8(value));
+        else if (key == "size" && !std::exchange(section.seenSize, true))
+            section.size = number(value, std::numeric_limits<qint64>::max());
+        else if (key == "position" && !std::exchange(section.seenPosition, true))
+            section.position = number(value, std::numeric_limits<qsizetype>::max());
+    }
+    finish();
+    return entries;
+}
+
+QByteArray serialized(const std::vector<Entry> &entries)
+{
+    QByteArray out = "; How far each imported text was read, the most recent first.\n";
+    int number = 0;
+    for (const Entry &entry : entries) {
+        out += '[' + QByteArray::number(++number) + "]\n";
+        out += "path=" + escaped(entry.path).toUtf8() + '\n';
+        out += "size=" + QByteArray::number(entry.size) + '\n';
+        out += "position=" + QByteArray::number(entry.position) + '\n';
+    }
+    return out;
+}
+
+// The entries in the file: none when it is missing, nothing when it is
+// there but cannot be read.
+std::optional<std::vector<Entry>> load(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.exists())
+        return std::vector<Entry>{};
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray content = file.read(kMaxFileBytes);
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return parse(content);
+}
+
+} // namespace
+
+ReadingPositions::ReadingPositions(QString iniPath)
+    : m_path(std::move(iniPath))
+{}
+
+std::optional<qsizetype> ReadingPositions::positionOf(const QString &filePath, qint64 fileSize) const
+{
+    const auto entries = load(m_path, nullptr);
+    if (!entries)
+        return std::nullopt;
+    for (const Entry &entry : *entries)
+        if (entry.path == filePath && entry.size == fileSize)
+            return entry.position;
+    return std::nullopt;
+}
+
+bool ReadingPositions::remember(const QString &filePath, qint64 fileSize, qsizetype position)
+{
+    m_error.clear();
+    if (filePath.isEmpty() || fileSize < 0 || position < 0) {
+        m_error = QStringLiteral("no position for an empty path, a negative size or a negative position");
+        return false;
+    }
+    // A file that is there but cannot be read is not overwritten: the other
+    // files' positions would be lost with it.
+    auto entries = load(m_path, &m_error);
+    if (!entries)
+        return false;
+    std::erase_if(*entries, [&](const Entry &e) { return e.path == filePath && e.size == fileSize; });
+    entries->insert(entries->begin(), Entry{filePath, fileSize, position});
+    if (entries->size() > size_t(kMaxEntries))
+        entries->resize(kMaxEntries);
+
+    // Unbuffered, so a short write (a full disk) shows in write()'s count:
+    // a buffered QSaveFile finds it only while committing, and commits the
+    // cut file all the same.
+    QSaveFile file(m_path);
+    const QByteArray content = serialized(*entries);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        m_error = QStringLiteral("cannot write %1: %2").arg(m_path, file.errorString());
+        return false;
+    }
+    if (file.write(content) != content.size()) {
+        m_error = QStringLiteral("cannot write %1: %2")
+                      .arg(m_path,
+                           file.error() == QFileDevice::NoError ? QStringLiteral("the disk is full")
+                                                                : file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        m_error = QStringLiteral("cannot write %1: %2").arg(m_path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace settings

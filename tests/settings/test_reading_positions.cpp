@@ -1,0 +1,293 @@
+// The reading positions file: a position comes back for the same path and
+// size only, any path survives the file, the newest hundred are kept, a
+// damaged file is read as far as it can be, and a failed write keeps the old
+// file.
+#include "settings/reading_positions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <limits>
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QString bookPath(int n) { return QStringLiteral("/home/读者/书/第%1本.txt").arg(n); }
+
+} // namespace
+
+class ReadingPositionsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    const QString iniPath = dir.filePath(QStringLiteral("reading-positions.ini"));
+    settings::ReadingPositions positions{iniPath};
+
+private slots:
+    void init()
+    {
+        QFile::remove(iniPath);
+        QDir(iniPath).removeRecursively();
+    }
+
+    void a_missing_file_has_no_positions_and_stays_missing()
+    {
+        QCOMPARE(positions.positionOf(bookPath(1), 100), std::nullopt);
+        QVERIFY(!QFile::exists(iniPath));
+    }
+
+    void position_comes_back_for_the_same_path_and_size()
+    {
+        QVERIFY(positions.remember(bookPath(1), 1000, 250));
+        QVERIFY(positions.remember(bookPath(2), 2000, 0));
+        QCOMPARE(positions.positionOf(bookPath(1), 1000), qsizetype(250));
+        QCOMPARE(positions.positionOf(bookPath(2), 2000), qsizetype(0));
+        QCOMPARE(settings::ReadingPositions(iniPath).positionOf(bookPath(1), 1000), qsizetype(250));
+
+        QCOMPARE(positions.positionOf(bookPath(1), 1001), std::nullopt); // the file changed
+        QCOMPARE(positions.positionOf(bookPath(3), 1000), std::nullopt);
+        QCOMPARE(positions.positionOf(bookPath(1).toUpper(), 1000), std::nullopt);
+
+        QVERIFY(positions.remember(bookPath(1), 1000, 900)); // read on
+        QCOMPARE(positions.positionOf(bookPath(1), 1000), qsizetype(900));
+        QVERIFY(positions.remember(bookPath(1), 1500, 7)); // the same path, now another text
+        QCOMPARE(positions.positionOf(bookPath(1), 1500), qsizetype(7));
+        QCOMPARE(positions.positionOf(bookPath(1), 1000), qsizetype(900));
+    }
+
+    void large_numbers_come_back()
+    {
+        const qint64 size = qint64(5) << 40;
+        const qsizetype position = std::numeric_limits<qsizetype>::max();
+        QVERIFY(positions.remember(bookPath(1), size, position));
+        QCOMPARE(positions.positionOf(bookPath(1), size), position);
+    }
+
+    void negative_numbers_and_empty_paths_are_refused()
+    {
+        QVERIFY(positions.remember(bookPath(1), 10, 5));
+        const QByteArray before = contentOf(iniPath);
+        QVERIFY(!positions.remember(bookPath(1), -1, 5));
+        QVERIFY(!positions.errorString().isEmpty());
+        QVERIFY(!positions.remember(bookPath(1), 10, -1));
+        QVERIFY(!positions.remember(QString(), 10, 5));
+        QCOMPARE(contentOf(iniPath), before);
+        QVERIFY(positions.remember(bookPath(1), 10, 6));
+        QVERIFY(positions.errorString().isEmpty());
+    }
+
+    void any_path_survives_the_file_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("equals signs") << QStringLiteral("/书/a=b==c=.txt");
+        QTest::newRow("semicolon and hash at the start") << QStringLiteral(";comment/#x;y.txt");
+        QTest::newRow("brackets") << QStringLiteral("[1]/[section]/]x[.txt");
+        QTest::newRow("a line that looks like an entry")
+            << QStringLiteral("/tmp/a\n[2]\npath=/other\nsize=1\nposition=2\n");
+        QTest::newRow("CR, LF, tab") << QStringLiteral("/tmp/a\r\nb\tc\r");
+        QTest::newRow("Chinese") << QStringLiteral("/home/小明/文档/三国演义（全本）.txt");
+        QTest::newRow("outside the BMP") << QStringLiteral("/home/𠀋𪚥/😀.txt");
+        QTest::newRow("backslashes and escape look-alikes") << QStringLiteral("C:\\书\\u0041\\\\n\\");
+        QTest::newRow("blanks at both ends") << QStringLiteral("  /tmp/a b  ");
+        QTest::newRow("ideographic space at the end") << QStringLiteral("/tmp/书\u3000");
+        QTest::newRow("other control characters") << QStringLiteral("/tmp/\x01\x1b\x7f");
+        QTest::newRow("half a surrogate pair") << QString(QChar(0xD800)) + QStringLiteral("/x") + QChar(0xDC00);
+        QTest::newRow("byte-order mark") << QStringLiteral("\uFEFF/tmp/bom");
+        QTest::newRow("very long") << QStringLiteral("/很长的名字=;[]\\").repeated(2000);
+    }
+    void any_path_survives_the_file()
+    {
+        QFETCH(QString, path);
+        QVERIFY(positions.remember(QStringLiteral("/before"), 1, 11));
+        QVERIFY(positions.remember(path, 42, 4242));
+        QVERIFY(positions.remember(QStringLiteral("/after"), 1, 33));
+        QCOMPARE(positions.positionOf(path, 42), qsizetype(4242));
+        QCOMPARE(positions.positionOf(QStringLiteral("/before"), 1), qsizetype(11));
+        QCOMPARE(positions.positionOf(QStringLiteral("/after"), 1), qsizetype(33));
+        QCOMPARE(positions.positionOf(QStringLiteral("/other"), 1), std::nullopt);
+
+        // Each entry keeps to its four lines, the section first.
+        const QList<QByteArray> lines = contentOf(iniPath).split('\n');
+        QCOMPARE(lines.size(), 1 + 3 * 4 + 1);
+        for (int i = 1; i < 13; i += 4)
+            QCOMPARE(lines[i], '[' + QByteArray::number(i / 4 + 1) + ']');
+    }
+
+    void the_newest_hundred_are_kept()
+    {
+        for (int n = 1; n <= 105; ++n)
+            QVERIFY(positions.remember(bookPath(n), n, n * 10));
+        for (int n = 1; n <= 5; ++n)
+            QCOMPARE(positions.positionOf(bookPath(n), n), std::nullopt);
+        for (int n = 6; n <= 105; ++n)
+            QCOMPARE(positions.positionOf(bookPath(n), n), qsizetype(n * 10));
+        QCOMPARE(contentOf(iniPath).count("\n["), settings::ReadingPositions::kMaxEntries);
+    }
+
+    void remembering_again_moves_a_file_to_the_front()
+    {
+        for (int n = 1; n <= 100; ++n)
+            QVERIFY(positions.remember(bookPath(n), n, n));
+        QVERIFY(positions.remember(bookPath(1), 1, 1000)); // the oldest is now the newest
+        QVERIFY(positions.remember(bookPath(101), 101, 101));
+        QCOMPARE(positions.positionOf(bookPath(1), 1), qsizetype(1000));
+        QCOMPARE(positions.positionOf(bookPath(2), 2), std::nullopt);
+        QCOMPARE(positions.positionOf(bookPath(3), 3), qsizetype(3));
+
+        const QByteArray content = contentOf(iniPath);
+        QVERIFY(content.indexOf(bookPath(101).toUtf8()) < content.indexOf(bookPath(1).toUtf8()));
+        QVERIFY(content.indexOf(bookPath(1).toUtf8()) < content.indexOf(bookPath(100).toUtf8()));
+        QCOMPARE(content.count(bookPath(1).toUtf8() + '\n'), 1);
+    }
+
+    // Files damaged or edited by hand: what can be read is, the rest is
+    // skipped, and remembering writes a clean file again.
+    void damaged_files_are_read_as_far_as_they_can_be_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<qsizetype>("expected"); // -1: no position
+        QTest::addColumn<int>("readable");       // entries kept when the file is written again
+
+        const auto entry = [](const char *path, const char *size, const char *position) {
+            return "[1]\npath=" + QByteArray(path) + "\nsize=" + size + "\nposition=" + position + '\n';
+        };
+        const QByteArray good = entry("/a", "10", "5");
+        const char garbage[] = "\x00\xff\xfe[\x01=\n\x80\x81=\r\r";
+        QTest::newRow("good") << good << "/a" << qint64(10) << qsizetype(5) << 1;
+        QTest::newRow("empty") << QByteArray() << "/a" << qint64(10) << qsizetype(-1) << 0;
+        QTest::newRow("binary garbage") << QByteArray(garbage, sizeof garbage - 1) << "/a" << qint64(10)
+                                        << qsizetype(-1) << 0;
+        QTest::newRow("garbage around an entry") << "%%%\n=\n==\n[\n" + good + "]]]\nnonsense\n"
+                                                 << "/a" << qint64(10) << qsizetype(5) << 1;
+        QTest::newRow("items before any section")
+            << "path=/a\nsize=10\nposition=5\n" + entry("/a", "10", "6") << "/a" << qint64(10) << qsizetype(6) << 1;
+        QTest::newRow("truncated in the last line")
+            << QByteArray("[1]\npath=/a\nsize=10\nposit") << "/a" << qint64(10) << qsizetype(-1) << 0;
+        QTest::newRow("truncated in a number")
+            << QByteArray("[1]\npath=/a\nsize=10\nposition=4") << "/a" << qint64(10) << qsizetype(4) << 1;
+        QTest::newRow("BOM, CR LF and blanks")
+            << QByteArray("\xEF\xBB\xBF[1]\r\n  path = /a \r\n size=10\r\nposition= 5\r\n") << "/a" << qint64(10)
+            << qsizetype(5) << 1;
+        QTest::newRow("negative position") << entry("/a", "10", "-5") << "/a" << qint64(10) << qsizetype(-1) << 0;
+        QTest::newRow("negative size") << entry("/a", "-10", "5") << "/a" << qint64(-10) << qsizetype(-1) << 0;
+        QTest::newRow("sign") << entry("/a", "+10", "5") << "/a" << qint64(10) << qsizetype(-1) << 0;
+        QTest::newRow("huge position") << entry("/a", "10", "99999999999999999999999") << "/a" << qint64(10)
+                                       << qsizetype(-1) << 0;
+        QTest::newRow("size just beyond 64 bits")
+            << entry("/a", "9223372036854775808", "5") << "/a" << qint64(0) << qsizetype(-1) << 0;
+        QTest::newRow("largest size") << entry("/a", "9223372036854775807", "5") << "/a"
+                                      << std::numeric_limits<qint64>::max() << qsizetype(5) << 1;
+        QTest::newRow("not a number") << entry("/a", "ten", "5") << "/a" << qint64(10) << qsizetype(-1) << 0;
+        QTest::newRow("fields split over two sections")
+            << QByteArray("[1]\npath=/a\nposition=5\n[2]\nsize=10\n") << "/a" << qint64(10) << qsizetype(-1) << 0;
+        QTest::newRow("empty path") << entry("", "10", "5") << "" << qint64(10) << qsizetype(-1) << 0;
+        QTest::newRow("bad escape") << entry("/a\\q", "10", "5") << "/a\\q" << qint64(10) << qsizetype(-1) << 0;
+        QTest::newRow("escape cut short") << entry("/a\\u00", "10", "5") << "/a" << qint64(10) << qsizetype(-1) << 0;
+        QTest::newRow("escape with a sign") << entry("/\\u+041", "10", "5") << "/A" << qint64(10) << qsizetype(-1) << 0;
+        QTest::newRow("escapes read") << entry("/\\u0041\\\\", "10", "5") << "/A\\" << qint64(10) << qsizetype(5) << 1;
+        QTest::newRow("a field given twice: the first counts") << good + "position=7\nsize=11\n"
+                                                               << "/a" << qint64(10) << qsizetype(5) << 1;
+        QTest::newRow("a bad first field spoils the entry") << entry("/a", "10", "x") + "position=7\n"
+                                                            << "/a" << qint64(10) << qsizetype(-1) << 0;
+        QTest::newRow("duplicate entries: the first counts")
+            << good + entry("/a", "10", "8") << "/a" << qint64(10) << qsizetype(5) << 1;
+        QTest::newRow("a bad entry spoils no other")
+            << entry("/a", "x", "1") + entry("/a", "10", "9") << "/a" << qint64(10) << qsizetype(9) << 1;
+        QTest::newRow("numbers out of order")
+            << QByteArray("[7]\npath=/b\nsize=1\nposition=1\n") + good << "/a" << qint64(10) << qsizetype(5) << 2;
+        QTest::newRow("invalid UTF-8 in another path")
+            << entry("/\xff\xfe", "10", "1") + good << "/a" << qint64(10) << qsizetype(5) << 2;
+    }
+    void damaged_files_are_read_as_far_as_they_can_be()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, path);
+        QFETCH(qint64, size);
+        QFETCH(qsizetype, expected);
+        QFETCH(int, readable);
+        write(iniPath, content);
+        const auto found = positions.positionOf(path, size);
+        QCOMPARE(found, expected < 0 ? std::nullopt : std::optional<qsizetype>(expected));
+
+        QVERIFY(positions.remember(QStringLiteral("/new"), 1, 2));
+        QCOMPARE(positions.positionOf(QStringLiteral("/new"), 1), qsizetype(2));
+        QCOMPARE(positions.positionOf(path, size), found);
+        QCOMPARE(contentOf(iniPath).count("\n["), 1 + readable);
+    }
+
+    void a_failed_write_keeps_the_old_file_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("read-only folder") << "read-only folder";
+        QTest::newRow("full disk") << "full disk";
+        QTest::newRow("a folder in the file's place") << "folder";
+    }
+    void a_failed_write_keeps_the_old_file()
+    {
+        QFETCH(QString, fault);
+        QTemporaryDir own;
+        const QString path = own.filePath(QStringLiteral("reading-positions.ini"));
+        settings::ReadingPositions store(path);
+
+        if (fault == "folder") {
+            QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+            QVERIFY(!store.remember(bookPath(2), 20, 6));
+            QVERIFY(!store.errorString().isEmpty());
+            QVERIFY(QFileInfo::exists(path + QStringLiteral("/inside")));
+            QCOMPARE(store.positionOf(bookPath(2), 20), std::nullopt);
+            return;
+        }
+        if (fault == "read-only folder" && ::geteuid() == 0)
+            QSKIP("root writes into a read-only folder; the full disk stands in for it");
+
+        QVERIFY(store.remember(bookPath(1), 10, 5));
+        const QByteArray before = contentOf(path);
+        bool written = true;
+        if (fault == "read-only folder") {
+            QVERIFY(QFile::setPermissions(own.path(), QFile::ReadOwner | QFile::ExeOwner));
+            written = store.remember(bookPath(2), 20, 6);
+            QFile::setPermissions(own.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else {
+            // No file may grow beyond the old one's size, as on a full disk.
+            rlimit old{};
+            QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = old;
+            small.rlim_cur = rlim_t(before.size());
+            QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+            written = store.remember(bookPath(2), 20, 6);
+            ::setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+        QVERIFY(!written);
+        QVERIFY(!store.errorString().isEmpty());
+        QCOMPARE(contentOf(path), before);
+        QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("reading-positions.ini")});
+        QCOMPARE(store.positionOf(bookPath(1), 10), qsizetype(5));
+        QCOMPARE(store.positionOf(bookPath(2), 20), std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(ReadingPositionsTest)
+#include "test_reading_positions.moc"
