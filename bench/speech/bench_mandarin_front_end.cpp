@@ -66,10 +66,12 @@ int main()
     std::size_t samples = 0;
     const double espeakSample = bestSeconds(2, [&] {
         for (const QString &p : pinyin)
-            synth.synthesize(p, true, [&](const std::int16_t *, std::size_t count) {
-                samples += count;
-                return true;
-            });
+            synth.synthesize(p, true,
+                             [&](const std::int16_t *, std::size_t count) {
+                                 samples += count;
+                                 return true;
+                             },
+                             {});
     });
     const double espeakPerMegabyte = espeakSample * double(bytes) / double(sampleBytes);
 

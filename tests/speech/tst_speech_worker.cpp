@@ -36,7 +36,8 @@ public:
         return true;
     }
     void setRateStep(int step) override { m_rate = step; }
-    bool synthesize(const QString &text, bool, const SampleSink &sink) override
+    // Each letter or digit is a word of its own, at its own sample.
+    bool synthesize(const QString &text, bool, const SampleSink &sink, const MarkSink &marks) override
     {
         bool fails = false;
         {
@@ -51,6 +52,10 @@ public:
         for (std::size_t at = 0; at < samples.size(); at += 3) {
             if (fails && at >= samples.size() / 2)
                 return false;
+            for (std::size_t i = at; marks && i < std::min(at + 3, samples.size()); ++i) {
+                if (text.at(qsizetype(i)).isLetterOrNumber())
+                    marks({qsizetype(i), 1, i});
+            }
             if (!sink(samples.data() + at, std::min<std::size_t>(3, samples.size() - at)))
                 return false;
         }
@@ -89,7 +94,7 @@ public:
     {
         std::unique_lock lock(m_mutex);
         for (std::size_t i = 0; i < count; ++i) {
-            while (m_room == 0) {
+            while (m_room == 0 || m_held) {
                 if (cancelled())
                     return i;
                 m_changed.wait_for(lock, std::chrono::milliseconds(5));
@@ -98,10 +103,20 @@ public:
                 return i;
             m_heard.push_back(QChar(char16_t(samples[i])));
             --m_room;
+            ++m_taken;
         }
         return count;
     }
-    bool finish(const CancelCheck &) override { return true; }
+    bool finish(const CancelCheck &cancelled) override
+    {
+        std::unique_lock lock(m_mutex);
+        while (m_held) {
+            if (cancelled())
+                return false;
+            m_changed.wait_for(lock, std::chrono::milliseconds(5));
+        }
+        return true;
+    }
     void silence() override
     {
         // A slow flush, like a round trip to the sound server: the queue is
@@ -113,8 +128,23 @@ public:
         }
         std::lock_guard lock(m_mutex);
         m_heard.push_back(QChar(char16_t(kSilenced)));
+        m_held = false;
         m_changed.notify_all();
     }
+    void hold() override
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = true;
+    }
+    void release() override
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = false;
+        m_changed.notify_all();
+    }
+    // What is written is heard at once. Asked from within `cancelled`,
+    // with the lock held.
+    std::uint64_t heardSamples() override { return m_taken; }
     void interrupt() override { m_changed.notify_all(); }
 
     void allow(std::size_t samples)
@@ -142,6 +172,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::size_t m_room = 0;
+    std::atomic<std::uint64_t> m_taken{0};
+    bool m_held = false;
     QString m_heard;
 };
 

@@ -14,14 +14,19 @@ namespace {
 class EspeakEngine final : public SpeechEngine {
 public:
     EspeakEngine(const QString &dataDir, const QString &pronunciationFile, std::shared_ptr<SpeechStreamShare> share)
-        : m_worker(std::make_unique<EspeakSynthesizer>(dataDir, pronunciationFile),
-                   std::make_unique<PulseOutput>(std::move(share)),
-                   [this](std::uint64_t speech, SpeechWorker::SpeechEnd end, const QString &reason) {
-                       // On the worker: the state changes on the GUI thread.
-                       QMetaObject::invokeMethod(
-                           this, [this, speech, end, reason] { speechEnded(speech, end, reason); },
-                           Qt::QueuedConnection);
-                   })
+        : m_worker(
+            std::make_unique<EspeakSynthesizer>(dataDir, pronunciationFile),
+            std::make_unique<PulseOutput>(std::move(share)),
+            [this](std::uint64_t speech, SpeechWorker::SpeechEnd end, const QString &reason) {
+                // On the worker: the state changes on the GUI thread.
+                QMetaObject::invokeMethod(
+                    this, [this, speech, end, reason] { speechEnded(speech, end, reason); }, Qt::QueuedConnection);
+            },
+            [this](std::uint64_t speech, qsizetype position, qsizetype length) {
+                QMetaObject::invokeMethod(
+                    this, [this, speech, position, length] { wordHeard(speech, position, length); },
+                    Qt::QueuedConnection);
+            })
     {}
 
     bool prepare() override
@@ -62,6 +67,7 @@ public:
             return false;
         }
         m_speech = m_worker.speak(text);
+        m_heardWhilePaused = false;
         setState(State::Speaking);
         return true;
     }
@@ -69,11 +75,31 @@ public:
     void stop() override
     {
         m_worker.stop();
+        m_heardWhilePaused = false;
         setState(State::Ready);
     }
 
-    bool pause() override { return false; }
-    bool resume() override { return false; }
+    bool pause() override
+    {
+        if (state() != State::Speaking)
+            return false;
+        m_worker.pause();
+        setState(State::Paused);
+        return true;
+    }
+
+    bool resume() override
+    {
+        if (state() != State::Paused)
+            return false;
+        m_worker.resume();
+        setState(State::Speaking);
+        if (m_heardWhilePaused) {
+            m_heardWhilePaused = false;
+            setState(State::Ready);
+        }
+        return true;
+    }
 
     std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path) override
     {
@@ -91,16 +117,29 @@ private:
     void speechEnded(std::uint64_t speech, SpeechWorker::SpeechEnd end, const QString &reason)
     {
         // News of speech that was stopped or replaced since is old news.
-        if (speech != m_speech || state() != State::Speaking)
+        if (speech != m_speech || (state() != State::Speaking && state() != State::Paused))
             return;
+        // The last sound played just before the pause: the speech is over
+        // once it goes on, not while the reader still holds it.
+        if (state() == State::Paused && end == SpeechWorker::SpeechEnd::Heard) {
+            m_heardWhilePaused = true;
+            return;
+        }
         if (end == SpeechWorker::SpeechEnd::Heard)
             setState(State::Ready);
         else
             setState(State::Error, reason);
     }
 
+    void wordHeard(std::uint64_t speech, qsizetype position, qsizetype length)
+    {
+        if (speech == m_speech && (state() == State::Speaking || state() == State::Paused))
+            emit reached(position, length);
+    }
+
     SpeechWorker m_worker;
     std::uint64_t m_speech = 0;
+    bool m_heardWhilePaused = false;
 };
 
 } // namespace

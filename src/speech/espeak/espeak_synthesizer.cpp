@@ -40,10 +40,108 @@ EspeakProcess &espeakProcess()
     return process;
 }
 
+bool isWordCharacter(char32_t c) { return QChar::isLetterOrNumber(c); }
+
+// Where espeak-ng's words lie in the text it was given to say, and in the
+// text that was asked for. espeak-ng counts code points of its UTF-8 input,
+// from 1; positions here are UTF-16 units, from 0.
+class WordPlaces {
+public:
+    WordPlaces(const QString &asked, const QString &spoken, const MandarinReading *reading)
+        : m_asked(asked)
+        , m_reading(reading)
+    {
+        m_starts.reserve(std::size_t(spoken.size()) + 1);
+        for (qsizetype i = 0; i < spoken.size(); ++i) {
+            if (!(spoken.at(i).isLowSurrogate() && i > 0 && spoken.at(i - 1).isHighSurrogate()))
+                m_starts.push_back(i);
+        }
+        m_starts.push_back(spoken.size());
+    }
+
+    // The word that espeak-ng names by its code points [from, from + count)
+    // of its input, in the text asked for: trimmed down to its letters and
+    // digits; empty when it has none.
+    std::pair<qsizetype, qsizetype> find(int from, int count) const
+    {
+        const auto at = [&](qint64 point) {
+            return m_starts[std::size_t(std::clamp<qint64>(point, 0, qint64(m_starts.size()) - 1))];
+        };
+        const qsizetype spokenBegin = at(from);
+        const qsizetype spokenEnd = std::max(at(qint64(from) + std::max(count, 1)), spokenBegin + 1);
+        qsizetype begin = spokenBegin;
+        qsizetype end = spokenEnd;
+        if (m_reading) {
+            // A syllable stands for its character as a whole.
+            begin = m_reading->sourcePosition(spokenBegin);
+            end = std::max(m_reading->sourcePosition(spokenEnd), m_reading->sourcePosition(spokenEnd - 1) + 1);
+        }
+        end = std::min(end, m_asked.size());
+        if (end < m_asked.size() && end > 0 && m_asked.at(end).isLowSurrogate()
+            && m_asked.at(end - 1).isHighSurrogate())
+            ++end;
+        while (begin < end && !isWordCharacter(pointAt(begin)))
+            begin += pointLength(begin);
+        while (end > begin && !isWordCharacter(pointBefore(end)))
+            end -= pointLength(end - 1);
+        return {begin, end - begin};
+    }
+
+private:
+    char32_t pointAt(qsizetype i) const
+    {
+        const QChar c = m_asked.at(i);
+        if (c.isHighSurrogate() && i + 1 < m_asked.size() && m_asked.at(i + 1).isLowSurrogate())
+            return QChar::surrogateToUcs4(c, m_asked.at(i + 1));
+        return c.unicode();
+    }
+    char32_t pointBefore(qsizetype end) const
+    {
+        const QChar c = m_asked.at(end - 1);
+        if (c.isLowSurrogate() && end >= 2 && m_asked.at(end - 2).isHighSurrogate())
+            return QChar::surrogateToUcs4(m_asked.at(end - 2), c);
+        return c.unicode();
+    }
+    qsizetype pointLength(qsizetype i) const
+    {
+        const QChar c = m_asked.at(i);
+        if (c.isHighSurrogate() && i + 1 < m_asked.size() && m_asked.at(i + 1).isLowSurrogate())
+            return 2;
+        if (c.isLowSurrogate() && i > 0 && m_asked.at(i - 1).isHighSurrogate())
+            return 2;
+        return 1;
+    }
+
+    const QString &m_asked;
+    const MandarinReading *m_reading;
+    std::vector<qsizetype> m_starts; // of each code point of the spoken text, and its end
+};
+
 struct SynthCall {
     const SampleSink *sink = nullptr;
+    const MarkSink *marks = nullptr;
+    const WordPlaces *places = nullptr;
+    // Samples of the slowed speech per sample espeak-ng makes.
+    double stretch = 1.0;
+    qsizetype reachedEnd = 0; // of the last word reported
     bool stopped = false;
 };
+
+void takeWords(SynthCall &call, const espeak_EVENT *events)
+{
+    for (const espeak_EVENT *e = events; e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+        if (e->type != espeakEVENT_WORD)
+            continue;
+        const auto [position, length] = call.places->find(e->text_position - 1, e->length);
+        // A word said in parts (a number read out in words) is reported
+        // once, and the text is heard in its order.
+        if (length <= 0 || position < call.reachedEnd)
+            continue;
+        call.reachedEnd = position + length;
+        const double sample = std::max(0, e->sample) * call.stretch;
+        (*call.marks)(WordMark{position, length, static_cast<std::size_t>(sample)});
+    }
+}
 
 // Runs on the synthesising thread, inside espeak_Synth.
 int onSamples(short *wav, int count, espeak_EVENT *events)
@@ -51,6 +149,8 @@ int onSamples(short *wav, int count, espeak_EVENT *events)
     auto *call = events ? static_cast<SynthCall *>(events->user_data) : nullptr;
     if (!call || call->stopped)
         return 1;
+    if (call->marks && *call->marks)
+        takeWords(*call, events);
     if (wav && count > 0 && !(*call->sink)(wav, static_cast<std::size_t>(count))) {
         call->stopped = true;
         return 1;
@@ -191,10 +291,17 @@ void EspeakSynthesizer::setRateStep(int step)
     m_sampleSpeed = sampleSpeed(step);
 }
 
-bool EspeakSynthesizer::synthesize(const QString &text, bool sentenceEnd, const SampleSink &sink)
+bool EspeakSynthesizer::synthesize(const QString &text, bool sentenceEnd, const SampleSink &sink, const MarkSink &marks)
 {
     // Before the lock: the front end may read the user's corrections.
-    QByteArray utf8 = spokenText(text).toUtf8();
+    std::optional<MandarinReading> reading;
+    if (m_readsPinyin)
+        reading = m_mandarin.read(text);
+    const QString &spoken = reading ? reading->spoken : text;
+    std::optional<WordPlaces> places;
+    if (marks)
+        places.emplace(text, spoken, reading ? &*reading : nullptr);
+    QByteArray utf8 = spoken.toUtf8();
     utf8.replace('\0', ' ');
     EspeakProcess &p = espeakProcess();
     std::lock_guard lock(p.mutex);
@@ -223,7 +330,7 @@ bool EspeakSynthesizer::synthesize(const QString &text, bool sentenceEnd, const 
         slowed = [&](const std::int16_t *samples, std::size_t count) { return slower->write(samples, count); };
     }
 
-    SynthCall call{slower ? &slowed : &sink};
+    SynthCall call{slower ? &slowed : &sink, &marks, places ? &*places : nullptr, slower ? 1.0 / m_sampleSpeed : 1.0};
     const unsigned flags = espeakCHARS_UTF8 | (sentenceEnd ? espeakENDPAUSE : 0u);
     const espeak_ERROR result = espeak_Synth(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER,
                                              0, flags, nullptr, &call);

@@ -27,7 +27,7 @@ public:
     int sampleRate() const override { return m_sampleRate; }
     bool selectVoice(const Voice &voice) override;
     void setRateStep(int step) override;
-    bool synthesize(const QString &text, bool sentenceEnd, const SampleSink &sink) override;
+    bool synthesize(const QString &text, bool sentenceEnd, const SampleSink &sink, const MarkSink &marks) override;
 
     // espeak-ng's phoneme mnemonics for `text` read with the selected voice,
     // clauses joined by spaces; language switches show as "(en)" … "(cmn)".

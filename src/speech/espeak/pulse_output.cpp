@@ -18,6 +18,7 @@ constexpr auto kConnectTimeout = 1500ms;
 constexpr pa_usec_t kTargetLatency = 150 * PA_USEC_PER_MSEC;
 // A server that takes nothing for this long is treated as gone.
 constexpr auto kStallTimeout = 3s;
+constexpr auto kCheckInterval = std::chrono::milliseconds(PlaybackOutput::kCheckIntervalMs);
 constexpr std::size_t kFrameBytes = 2 * sizeof(std::int16_t);
 
 void forget(pa_operation *op)
@@ -57,6 +58,7 @@ void PulseOutput::dropStream()
     if (!m_stream)
         return;
     m_share->withdrawStream(pa_stream_get_index(m_stream));
+    m_streamBase = m_written;
     pa_stream_set_state_callback(m_stream, nullptr, nullptr);
     pa_stream_set_write_callback(m_stream, nullptr, nullptr);
     if (PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)))
@@ -92,7 +94,12 @@ bool PulseOutput::createStream(int sampleRate, QString *error)
     SpeechStreamShare &share = *m_share;
     const StereoVolume startVolume = share.volume();
     const pa_cvolume volume = toCVolume(startVolume);
-    if (pa_stream_connect_playback(m_stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, &volume, nullptr) < 0) {
+    // Timing kept up to date and interpolated between updates, so that
+    // heardSamples() knows which sample is being heard at any moment.
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING
+                                                      | PA_STREAM_AUTO_TIMING_UPDATE
+                                                      | (m_held ? PA_STREAM_START_CORKED : 0));
+    if (pa_stream_connect_playback(m_stream, nullptr, &attr, flags, &volume, nullptr) < 0) {
         *error = QStringLiteral("声音服务器无法播放：接通声音流失败");
         dropStream();
         return false;
@@ -108,7 +115,7 @@ bool PulseOutput::createStream(int sampleRate, QString *error)
         return false;
     }
     m_sampleRate = sampleRate;
-    m_corked = false;
+    m_corked = m_held;
     const std::uint32_t index = pa_stream_get_index(m_stream);
     share.publishStream(index);
     // The volume may have been set while the stream was on its way.
@@ -134,13 +141,26 @@ bool PulseOutput::begin(int sampleRate, QString *error)
         return false;
     if (m_stream && (!streamReady() || m_sampleRate != sampleRate))
         dropStream();
+    m_idle = false;
     if (!m_stream && !createStream(sampleRate, error))
         return false;
-    if (m_corked) {
-        forget(pa_stream_cork(m_stream, 0, nullptr, nullptr));
-        m_corked = false;
-    }
+    applyCork();
     return true;
+}
+
+void PulseOutput::applyCork()
+{
+    const bool corked = m_held || m_idle;
+    if (!streamReady() || corked == m_corked)
+        return;
+    forget(pa_stream_cork(m_stream, corked ? 1 : 0, nullptr, nullptr));
+    m_corked = corked;
+}
+
+bool PulseOutput::waitAWhile(Clock::time_point deadline)
+{
+    m_connection.waitUntil(std::min(deadline, Clock::now() + kCheckInterval));
+    return Clock::now() < deadline;
 }
 
 std::size_t PulseOutput::write(const std::int16_t *samples, std::size_t count, const CancelCheck &cancelled)
@@ -157,7 +177,10 @@ std::size_t PulseOutput::write(const std::int16_t *samples, std::size_t count, c
         if (writable == static_cast<std::size_t>(-1))
             return taken;
         if (writable < kFrameBytes) {
-            if (!m_connection.waitUntil(deadline) && Clock::now() >= deadline)
+            // A stream on hold takes nothing, for as long as it is held.
+            if (m_held)
+                deadline = Clock::now() + kStallTimeout;
+            if (!waitAWhile(deadline))
                 return taken;
             continue;
         }
@@ -174,6 +197,7 @@ std::size_t PulseOutput::write(const std::int16_t *samples, std::size_t count, c
         samples += frames;
         count -= frames;
         taken += frames;
+        m_written += frames;
         deadline = Clock::now() + kStallTimeout;
     }
     return taken;
@@ -182,17 +206,27 @@ std::size_t PulseOutput::write(const std::int16_t *samples, std::size_t count, c
 bool PulseOutput::finish(const CancelCheck &cancelled)
 {
     PulseConnection::Locker lock(m_connection);
-    if (!streamReady() || m_corked)
+    if (!streamReady() || m_idle)
         return true;
+    while (m_held) {
+        if (cancelled())
+            return false;
+        if (!streamReady())
+            return true;
+        waitAWhile(Clock::now() + kCheckInterval);
+    }
     pa_operation *drain = pa_stream_drain(
         m_stream, [](pa_stream *, int, void *self) { static_cast<PulseOutput *>(self)->m_connection.signal(); }, this);
-    const auto deadline = Clock::now() + kStallTimeout;
+    auto deadline = Clock::now() + kStallTimeout;
     bool drained = drain == nullptr;
     while (!drained) {
         if (cancelled())
             break;
         drained = pa_operation_get_state(drain) != PA_OPERATION_RUNNING || !streamReady();
-        if (!drained && !m_connection.waitUntil(deadline) && Clock::now() >= deadline)
+        // A hold that comes meanwhile holds the drain up, too.
+        if (m_held)
+            deadline = Clock::now() + kStallTimeout;
+        if (!drained && !waitAWhile(deadline))
             drained = true;
     }
     if (drain) {
@@ -202,22 +236,50 @@ bool PulseOutput::finish(const CancelCheck &cancelled)
     }
     if (!drained)
         return false;
-    if (streamReady()) {
-        forget(pa_stream_cork(m_stream, 1, nullptr, nullptr));
-        m_corked = true;
-    }
+    m_idle = true;
+    applyCork();
     return true;
 }
 
 void PulseOutput::silence()
 {
     PulseConnection::Locker lock(m_connection);
-    if (streamReady()) {
+    if (streamReady())
         forget(pa_stream_flush(m_stream, nullptr, nullptr));
-        forget(pa_stream_cork(m_stream, 1, nullptr, nullptr));
-        m_corked = true;
-    }
+    m_held = false;
+    m_idle = true;
+    applyCork();
+    m_heard = m_written;
     m_connection.signal();
+}
+
+void PulseOutput::hold()
+{
+    PulseConnection::Locker lock(m_connection);
+    m_held = true;
+    applyCork();
+    m_connection.signal();
+}
+
+void PulseOutput::release()
+{
+    PulseConnection::Locker lock(m_connection);
+    m_held = false;
+    applyCork();
+    m_connection.signal();
+}
+
+std::uint64_t PulseOutput::heardSamples()
+{
+    PulseConnection::Locker lock(m_connection);
+    std::uint64_t heard = m_streamBase;
+    pa_usec_t time = 0;
+    // The stream's time is that of the sample at the speaker now: its
+    // read index less the sink's latency, interpolated between updates.
+    if (streamReady() && pa_stream_get_time(m_stream, &time) >= 0)
+        heard += time * static_cast<std::uint64_t>(m_sampleRate) / PA_USEC_PER_SEC;
+    m_heard = std::max(m_heard, std::min(heard, m_written));
+    return m_heard;
 }
 
 void PulseOutput::interrupt()

@@ -18,10 +18,11 @@ bool hasSomethingToSay(const QString &text)
 } // namespace
 
 SpeechWorker::SpeechWorker(std::unique_ptr<Synthesizer> synthesizer, std::unique_ptr<PlaybackOutput> output,
-                           SpeechEndListener onSpeechEnd)
+                           SpeechEndListener onSpeechEnd, WordListener onWord)
     : m_synth(std::move(synthesizer))
     , m_output(std::move(output))
     , m_onSpeechEnd(std::move(onSpeechEnd))
+    , m_onWord(std::move(onWord))
 {
     m_thread = std::thread([this] { run(); });
 }
@@ -86,6 +87,10 @@ void SpeechWorker::stop()
     m_speakWaiting = false;
 }
 
+void SpeechWorker::pause() { m_output->hold(); }
+
+void SpeechWorker::resume() { m_output->release(); }
+
 std::shared_ptr<RenderTicket> SpeechWorker::render(const QString &text, const QString &path)
 {
     auto ticket = std::make_shared<RenderTicket>();
@@ -103,6 +108,22 @@ void SpeechWorker::speechEnded(std::uint64_t generation, SpeechEnd end, const QS
 {
     if (m_onSpeechEnd)
         m_onSpeechEnd(generation, end, reason);
+}
+
+void SpeechWorker::followPlayback(bool all)
+{
+    if (m_words.empty())
+        return;
+    const std::uint64_t heard = all ? UINT64_MAX : m_output->heardSamples();
+    while (!m_words.empty()) {
+        const PendingWord word = m_words.front();
+        const bool current = word.generation == m_generation;
+        if (current && word.sample >= heard)
+            return;
+        m_words.pop_front();
+        if (current && m_onWord)
+            m_onWord(word.generation, word.position, word.length);
+    }
 }
 
 bool SpeechWorker::workWaiting() const { return m_quit || m_renderWaiting || m_speaking->generation != m_generation; }
@@ -148,6 +169,7 @@ void SpeechWorker::run()
             m_pendingSpeak.reset();
             m_speakWaiting = false;
             m_playingOut.reset();
+            m_words.clear();
         }
         const Settings settings = m_settings;
         lock.unlock();
@@ -161,10 +183,15 @@ void SpeechWorker::run()
         } else if (m_outputOpen) {
             // Nothing left to say: let the tail play out, then pause the
             // stream so the sound server can idle.
-            if (m_output->finish([this] { return m_quit || m_renderWaiting || m_speakWaiting; }))
+            const auto interrupted = [this] {
+                followPlayback();
+                return m_quit || m_renderWaiting || m_speakWaiting;
+            };
+            if (m_output->finish(interrupted))
                 m_outputOpen = false;
         }
         if (m_playingOut && !m_outputOpen) {
+            followPlayback(true);
             speechEnded(*m_playingOut, SpeechEnd::Heard);
             m_playingOut.reset();
         }
@@ -182,6 +209,7 @@ void SpeechWorker::speakPiece(SpeakTask &task, const Settings &settings)
         task.piece = task.chunker.next();
         task.settings = settings;
         task.played = 0;
+        task.wordsTaken = 0;
     }
     QString error;
     if (!m_output->begin(m_synth->sampleRate(), &error)) {
@@ -195,7 +223,10 @@ void SpeechWorker::speakPiece(SpeakTask &task, const Settings &settings)
     m_outputOpen = true;
     apply(task.settings);
 
-    const CancelCheck cut = [&] { return workWaiting(); };
+    const CancelCheck cut = [&] {
+        followPlayback();
+        return workWaiting();
+    };
     const std::size_t skip = task.played;
     std::size_t seen = 0;
     bool outputFailed = false;
@@ -213,6 +244,7 @@ void SpeechWorker::speakPiece(SpeakTask &task, const Settings &settings)
         if (from == count)
             return true;
         const std::size_t taken = m_output->write(samples + from, count - from, cut);
+        m_written += taken;
         task.played = blockStart + from + taken;
         if (taken < count - from) {
             outputFailed = !cut();
@@ -220,8 +252,22 @@ void SpeechWorker::speakPiece(SpeakTask &task, const Settings &settings)
         }
         return true;
     };
+    // The piece's first sample in the output, also when it is said again.
+    const std::uint64_t pieceStart = m_written - skip;
+    const std::size_t wordsTaken = task.wordsTaken;
+    std::size_t wordsSeen = 0;
+    MarkSink marks;
+    if (m_onWord) {
+        marks = [&](const WordMark &mark) {
+            if (wordsSeen++ < wordsTaken)
+                return;
+            ++task.wordsTaken;
+            m_words.push_back(
+                {pieceStart + mark.sample, task.piece->begin + mark.position, mark.length, task.generation});
+        };
+    }
     const QString text = task.chunker.text().mid(task.piece->begin, task.piece->end - task.piece->begin);
-    if (m_synth->synthesize(text, task.piece->sentenceEnd, sink)) {
+    if (m_synth->synthesize(text, task.piece->sentenceEnd, sink, marks)) {
         task.piece.reset();
         return;
     }
@@ -261,7 +307,7 @@ void SpeechWorker::renderFile(RenderTask &task)
     while (!chunker.atEnd()) {
         const TextPiece piece = chunker.next();
         const bool said = m_synth->synthesize(task.text.mid(piece.begin, piece.end - piece.begin), piece.sentenceEnd,
-                                              sink);
+                                              sink, {});
         if (stopped()) {
             writer.discard();
             ticket.complete(false, QStringLiteral("已取消"));

@@ -32,9 +32,12 @@ public:
     enum class SpeechEnd { Heard, Failed };
     // Called on the worker thread, for the speech that speak() numbered.
     using SpeechEndListener = std::function<void(std::uint64_t speech, SpeechEnd end, const QString &reason)>;
+    // Called on the worker thread as the word at [position, position +
+    // length) of the speech's text is heard, in the order of the text.
+    using WordListener = std::function<void(std::uint64_t speech, qsizetype position, qsizetype length)>;
 
     SpeechWorker(std::unique_ptr<Synthesizer> synthesizer, std::unique_ptr<PlaybackOutput> output,
-                 SpeechEndListener onSpeechEnd = {});
+                 SpeechEndListener onSpeechEnd = {}, WordListener onWord = {});
     ~SpeechWorker();
     SpeechWorker(const SpeechWorker &) = delete;
     SpeechWorker &operator=(const SpeechWorker &) = delete;
@@ -51,6 +54,10 @@ public:
     // speech to the end listener.
     std::uint64_t speak(const QString &text);
     void stop();
+    // Holds the speech under way where it is, silent, until resume(); a new
+    // speak() or a stop() ends the hold too. A speech on hold does not end.
+    void pause();
+    void resume();
     std::shared_ptr<RenderTicket> render(const QString &text, const QString &path);
 
     // Longest pieces handed to the synthesiser at once.
@@ -71,6 +78,16 @@ private:
         std::optional<TextPiece> piece;
         Settings settings;
         std::size_t played = 0;
+        // Words of the piece passed on to be heard: a piece said again
+        // after a render passes on only those that follow.
+        std::size_t wordsTaken = 0;
+    };
+    // A word waiting to be heard, at its sample of the output.
+    struct PendingWord {
+        std::uint64_t sample;
+        qsizetype position;
+        qsizetype length;
+        std::uint64_t generation;
     };
     struct RenderTask {
         std::shared_ptr<RenderTicket> ticket;
@@ -85,10 +102,14 @@ private:
     void apply(const Settings &settings);
     bool workWaiting() const;
     void speechEnded(std::uint64_t generation, SpeechEnd end, const QString &reason = {});
+    // Tells of the words whose sound the output has played by now; with
+    // `all`, of every word still waiting, the speech being heard to its end.
+    void followPlayback(bool all = false);
 
     std::unique_ptr<Synthesizer> m_synth;
     std::unique_ptr<PlaybackOutput> m_output;
     SpeechEndListener m_onSpeechEnd;
+    WordListener m_onWord;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -110,6 +131,10 @@ private:
     // Speech whose text is all handed to the output, until its tail is heard.
     std::optional<std::uint64_t> m_playingOut;
     bool m_outputOpen = false;
+    // Samples the output took over its whole life, and the words whose
+    // samples it has not played yet.
+    std::uint64_t m_written = 0;
+    std::deque<PendingWord> m_words;
     QByteArray m_appliedVoice;
 
     std::thread m_thread;

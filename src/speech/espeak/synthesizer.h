@@ -15,6 +15,18 @@ namespace speech {
 // synthesis at once.
 using SampleSink = std::function<bool(const std::int16_t *samples, std::size_t count)>;
 
+// A word of the text being synthesised: [position, position + length) in
+// UTF-16 units of the text given to synthesize(), and the sample, counted
+// from the first one this synthesis hands out, where its sound begins.
+struct WordMark {
+    qsizetype position = 0;
+    qsizetype length = 0;
+    std::size_t sample = 0;
+};
+// Takes the words in the order of the text, each before the sample where it
+// begins is handed to the SampleSink.
+using MarkSink = std::function<void(const WordMark &mark)>;
+
 // The text-to-speech library behind the engine. Every call comes from the
 // one worker thread that owns it.
 class Synthesizer {
@@ -33,8 +45,9 @@ public:
 
     // Speaks `text` into `sink`; true when all of it was delivered.
     // `sentenceEnd` adds the pause that closes a sentence. Speeds below
-    // what the synthesiser reaches itself arrive already slowed down.
-    virtual bool synthesize(const QString &text, bool sentenceEnd, const SampleSink &sink) = 0;
+    // what the synthesiser reaches itself arrive already slowed down, and
+    // so do the marks' samples. `marks`, when set, is told of each word.
+    virtual bool synthesize(const QString &text, bool sentenceEnd, const SampleSink &sink, const MarkSink &marks) = 0;
 };
 
 } // namespace speech
