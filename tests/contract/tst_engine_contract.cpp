@@ -212,6 +212,74 @@ private slots:
         QCOMPARE(statesSeen(changes), (QList<State>{State::Speaking, State::Ready}));
     }
 
+    void pauseAndResumeOnlyWhereTheyFit_data() { engines(); }
+    void pauseAndResumeOnlyWhereTheyFit()
+    {
+        QFETCH(EngineKind, kind);
+        auto engine = kind.make(Surroundings::Working);
+        QSignalSpy changes(engine.get(), &SpeechEngine::stateChanged);
+        QVERIFY(!engine->pause());
+        QVERIFY(!engine->resume());
+        QCOMPARE(engine->state(), State::Ready);
+
+        QVERIFY(engine->speak(kLongText));
+        QTest::qWait(kStepInMs);
+        QVERIFY(!engine->resume());
+        QVERIFY(engine->pause());
+        QCOMPARE(engine->state(), State::Paused);
+        QVERIFY(!engine->pause());
+        QTest::qWait(kLateNewsMs);
+        QCOMPARE(engine->state(), State::Paused);
+        QVERIFY(engine->resume());
+        QCOMPARE(engine->state(), State::Speaking);
+        QVERIFY(!engine->resume());
+
+        // A stop ends a paused speech for good.
+        QVERIFY(engine->pause());
+        engine->stop();
+        QCOMPARE(engine->state(), State::Ready);
+        QVERIFY(!engine->resume());
+        QTest::qWait(kLateNewsMs);
+        QCOMPARE(statesSeen(changes),
+                 (QList<State>{State::Speaking, State::Paused, State::Speaking, State::Paused, State::Ready}));
+    }
+
+    // A paused speech ends only after it goes on, also when a file is
+    // rendered meanwhile; a speak while paused starts the new text.
+    void pausedSpeechEndsAfterResume_data()
+    {
+        QTest::addColumn<EngineKind>("kind");
+        QTest::addColumn<bool>("speakWhilePaused");
+        for (const NamedKind &k : kinds()) {
+            QTest::addRow("%s, resume", k.name) << k.kind << false;
+            QTest::addRow("%s, speak", k.name) << k.kind << true;
+        }
+    }
+    void pausedSpeechEndsAfterResume()
+    {
+        QFETCH(EngineKind, kind);
+        QFETCH(bool, speakWhilePaused);
+        auto engine = kind.make(Surroundings::Working);
+        QSignalSpy changes(engine.get(), &SpeechEngine::stateChanged);
+        QVERIFY(engine->speak(speakWhilePaused ? kLongText : kShortText));
+        QTest::qWait(kStepInMs);
+        QVERIFY(engine->pause());
+
+        QTemporaryDir dir;
+        QVERIFY(engine->startRender(kSentence, dir.filePath(QStringLiteral("声音.wav")))->wait());
+        QTest::qWait(kLateNewsMs);
+        QCOMPARE(engine->state(), State::Paused);
+
+        if (speakWhilePaused)
+            QVERIFY(engine->speak(kShortText));
+        else
+            QVERIFY(engine->resume());
+        QCOMPARE(engine->state(), State::Speaking);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), State::Ready, kSpeechEndsWithinMs);
+        QTest::qWait(kLateNewsMs);
+        QCOMPARE(statesSeen(changes), (QList<State>{State::Speaking, State::Paused, State::Speaking, State::Ready}));
+    }
+
     // The program releases its engine on the way out, whatever it is doing.
     void releaseWhileSpeakingReturnsPromptly_data() { engines(); }
     void releaseWhileSpeakingReturnsPromptly()

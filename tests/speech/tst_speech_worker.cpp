@@ -200,12 +200,17 @@ private slots:
         {
             std::lock_guard lock(m_endsMutex);
             m_ends.clear();
+            m_words.clear();
         }
         m_worker = std::make_unique<SpeechWorker>(
             std::move(synth), std::move(output),
             [this](std::uint64_t speech, SpeechWorker::SpeechEnd end, const QString &reason) {
                 std::lock_guard lock(m_endsMutex);
                 m_ends.push_back({speech, end, reason});
+            },
+            [this](std::uint64_t, qsizetype position, qsizetype length) {
+                std::lock_guard lock(m_endsMutex);
+                m_words.push_back(length == 1 ? position : -1);
             });
         QVERIFY(m_worker->start(nullptr));
     }
@@ -331,6 +336,74 @@ private slots:
                  written ? 1 : 0);
     }
 
+    // A word is told of once its first sample is heard, not when it is
+    // synthesised, and only once, also when a render cut into its piece.
+    void wordsComeAsTheyAreHeard_data()
+    {
+        QTest::addColumn<bool>("renderMidway");
+        QTest::newRow("plain") << false;
+        QTest::newRow("render cuts in") << true;
+    }
+    void wordsComeAsTheyAreHeard()
+    {
+        QFETCH(bool, renderMidway);
+        const QString text = QStringLiteral("一二三。四五六。七八九。");
+        const auto lettersBefore = [&](qsizetype end) {
+            std::vector<qsizetype> letters;
+            for (qsizetype i = 0; i < end; ++i) {
+                if (text[i].isLetterOrNumber())
+                    letters.push_back(i);
+            }
+            return letters;
+        };
+        m_worker->speak(text);
+        for (const qsizetype heard : {2, 6, 9, 12}) {
+            m_output->allow(std::size_t(heard) - std::size_t(m_output->heardSinceSilence().size()));
+            QTRY_COMPARE_WITH_TIMEOUT(m_output->heardSinceSilence().size(), heard, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(words(), lettersBefore(heard), 5000);
+            if (renderMidway && heard == 6) {
+                QTemporaryDir dir;
+                auto ticket = m_worker->render(QStringLiteral("插进来。"), dir.filePath(QStringLiteral("cut-in.wav")));
+                QTRY_VERIFY_WITH_TIMEOUT(ticket->snapshot().done, 5000);
+            }
+            // The worker looks at the output again and again while it
+            // waits; nothing beyond what was heard is told meanwhile.
+            QTest::qWait(50);
+            QCOMPARE(words(), lettersBefore(heard));
+        }
+        QCOMPARE(m_output->heardSinceSilence(), text);
+    }
+
+    // Words of a speech that was replaced are not told.
+    void replacedSpeechTellsNoMoreWords()
+    {
+        m_worker->speak(QStringLiteral("一二三四五六七八九"));
+        m_output->allow(3);
+        QTRY_COMPARE_WITH_TIMEOUT(words().size(), 3u, 5000);
+        m_worker->speak(QStringLiteral("好"));
+        m_output->allow(100);
+        QTRY_COMPARE_WITH_TIMEOUT(m_output->heardSinceSilence(), QStringLiteral("好"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(words().size(), 4u, 5000);
+        QTest::qWait(50);
+        QCOMPARE(words(), (std::vector<qsizetype>{0, 1, 2, 0}));
+    }
+
+    // A paused speech keeps its place and does not end until it is resumed.
+    void pauseHoldsTheEnd()
+    {
+        const auto speech = m_worker->speak(QStringLiteral("一二三。"));
+        m_output->allow(2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_output->heardSinceSilence().size(), 2, 5000);
+        m_worker->pause();
+        m_output->allow(100);
+        QTest::qWait(100);
+        QCOMPARE(m_output->heardSinceSilence(), QStringLiteral("一二"));
+        QVERIFY(endsOf(speech).empty());
+        m_worker->resume();
+        QTRY_COMPARE_WITH_TIMEOUT(endsOf(speech).size(), 1u, 5000);
+        QCOMPARE(m_output->heardSinceSilence(), QStringLiteral("一二三。"));
+    }
+
     // Voice and speed change with the next piece, not in the middle of one.
     void settingsApplyFromNextPiece()
     {
@@ -384,8 +457,15 @@ private:
         return found;
     }
 
+    std::vector<qsizetype> words()
+    {
+        std::lock_guard lock(m_endsMutex);
+        return m_words;
+    }
+
     std::mutex m_endsMutex;
     std::vector<Ended> m_ends;
+    std::vector<qsizetype> m_words; // the position of each word told, in order
     std::unique_ptr<SpeechWorker> m_worker;
     CharSynth *m_synth = nullptr;
     GatedOutput *m_output = nullptr;
