@@ -76,9 +76,12 @@ QIcon 程序图标()
     , m_skinEngine(platform.makeSkinEngine())
     , 配置文件(platform.programDirectory)
     , m_backup(text::备份文件(platform.programDirectory))
+    , m_朗读位置表(platform.programDirectory.file(u"reading-positions.ini"))
     , m_ui(std::make_unique<Ui::主窗口设计>())
 {
     m_ui->setupUi(this);
+    m_follower = new ReadingFollower(*m_ui->文本);
+    设置朗读动作();
     m_ui->标签2->setBuddy(m_ui->助手); // a screen reader names the voice list by its label
     // Frames and the speed label lie over the controls beside them; like a
     // group box on the desktops the design comes from, they let clicks
@@ -112,8 +115,10 @@ void 主窗口::连接事件()
     connect(m_ui->按钮1, &QPushButton::clicked, this, &主窗口::按钮1_被单击);
     connect(m_ui->按钮9, &QPushButton::clicked, this, &主窗口::按钮9_被单击);
     connect(m_ui->导出, &QPushButton::clicked, this, &主窗口::导出_被单击);
-    if (m_state.语音对象)
+    if (m_state.语音对象) {
         connect(m_state.语音对象.get(), &speech::SpeechEngine::stateChanged, this, &主窗口::语音状态改变);
+        connect(m_state.语音对象.get(), &speech::SpeechEngine::reached, this, &主窗口::语音_读到);
+    }
     connect(m_ui->文本->document(), &QTextDocument::contentsChange, this, &主窗口::文本_片段被改变);
     connect(m_ui->按钮6, &QPushButton::clicked, this, &主窗口::按钮6_被单击);
     connect(m_ui->按钮7, &QPushButton::clicked, this, &主窗口::按钮7_被单击);
@@ -206,6 +211,7 @@ void 主窗口::closeEvent(QCloseEvent *event)
         QTimer::singleShot(50, this, &QWidget::close);
         return;
     }
+    记住朗读位置();
     关闭请求();
     event->accept();
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "app/process_state.h"
+#include "app/reading_follower.h"
 #include "app/runtime/file_dialog.h"
 #include "app/runtime/window_ops.h"
 #include "app/shell/shell.h"
 #include "app/skins/skin_engine.h"
+#include "settings/reading_positions.h"
 #include "settings/settings_file.h"
 #include "speech/system_volume.h"
 #include "text/backup_writer.h"
 
+#include <QAction>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -95,6 +98,14 @@ private:
     void 恢复朗读速度();
     QString 朗读文本() const;
     void 朗读_被单击();
+    // Where a reading's text stands in the box: its characters from
+    // `prefix` on, `length` of them, are the box's from `boxStart` on.
+    struct 朗读范围 {
+        qsizetype prefix = 0;
+        qsizetype boxStart = 0;
+        qsizetype length = 0;
+    };
+    bool 开始朗读(const QString &text, 朗读范围 range);
     void 停止_被单击();
     void 语音状态改变(speech::SpeechEngine::State state);
     void 进入停止状态();
@@ -103,6 +114,23 @@ private:
     void 文本_内容被改变();
     void 文本_片段被改变(int position, int removed, int added);
     void 主窗口_鼠标位置被移动();
+
+    // Reading along: pause, reading from the cursor, the selection or where
+    // the last reading stopped, the sentence heard highlighted, and the
+    // place reached in each imported file (main_window_reading_along.cpp).
+    void 设置朗读动作();
+    void 更新朗读动作();
+    void 文本_菜单被请求(const QPoint &at);
+    void 暂停_被触发();         // F6, "暂停朗读" / "继续朗读"
+    void 从光标处朗读_被触发(); // F5
+    void 朗读选中内容_被触发(); // Shift+F5
+    void 从上次停止处继续_被触发();
+    void 从位置朗读(qsizetype from, qsizetype to);
+    void 语音_读到(qsizetype position, qsizetype length);
+    void 保持暂停提示();
+    void 记住朗读位置();
+    void 定位到上次朗读位置(const QString &path);
+    void 忘记导入文件();
 
     // Files in and out (main_window_files.cpp).
     void 按钮1_被单击(); // "导 入 TXT 文 本"
@@ -124,6 +152,21 @@ private:
     speech::RenderJob *m_export = nullptr; // the export under way, if any
     const settings::配置文件 配置文件;
     text::BackupWriter m_backup;
+    ReadingFollower *m_follower = nullptr; // owned by the box
+    QAction *m_暂停 = nullptr;
+    QAction *m_从光标处 = nullptr;
+    QAction *m_选中内容 = nullptr;
+    QAction *m_从上次停止处 = nullptr;
+    朗读范围 m_朗读范围;                 // of the reading under way or last
+    std::optional<qsizetype> m_上次位置; // in the box: where the last reading got to
+    // The imported file the box holds, by path and size, and where its
+    // readings got to in it.
+    struct 导入文件 {
+        QString path;
+        qint64 size = 0;
+    };
+    std::optional<导入文件> m_导入文件;
+    settings::ReadingPositions m_朗读位置表;
     std::unique_ptr<Ui::主窗口设计> m_ui;
 };
 

@@ -79,6 +79,19 @@ void 主窗口::朗读_被单击()
         runtime::messageBox(this, QStringLiteral("请输入需要朗读的内容！"), runtime::kPlainOk, QStringLiteral("HBq"));
         return;
     }
+    const QString text = 朗读文本();
+    const qsizetype length = text.size() - 欢迎语.size() - 结束语.size();
+    if (!开始朗读(text, {欢迎语.size(), 0, length}))
+        return;
+    // Stored behind the window's back: the window goes on at once, and
+    // the backup shares the text the engine speaks.
+    m_backup.storeLater(text, 欢迎语.size(), length);
+}
+
+// Every way of reading goes through here: a voice must be chosen, and the
+// window enters the reading state.
+bool 主窗口::开始朗读(const QString &text, 朗读范围 range)
+{
     if (m_ui->助手->currentIndex() < 0) {
         // No voice to choose because the engine cannot work at all: say why.
         if (m_ui->助手->count() == 0 && !m_state.语音对象->prepare())
@@ -86,21 +99,21 @@ void 主窗口::朗读_被单击()
                                 runtime::kWarningOk);
         else
             runtime::messageBox(this, QStringLiteral("请选择朗读助手"));
-        return;
+        return false;
     }
     选用所选声音();
-    const QString text = 朗读文本();
+    m_朗读范围 = range;
     if (!m_state.语音对象->speak(text)) {
         进入停止状态();
         runtime::messageBox(this, QStringLiteral("无法朗读：") + m_state.语音对象->errorString(), runtime::kWarningOk);
-        return;
+        return false;
     }
     m_ui->标签1->setText(QString::fromUtf16(reading::正在朗读提示));
     m_ui->停止->setEnabled(true);
     m_ui->朗读->setEnabled(false);
-    // Stored behind the window's back: the window goes on at once, and
-    // the backup shares the text the engine speaks.
-    m_backup.storeLater(text, 欢迎语.size(), text.size() - 欢迎语.size() - 结束语.size());
+    m_follower->restart();
+    更新朗读动作();
+    return true;
 }
 
 void 主窗口::选用所选声音()
@@ -122,13 +135,18 @@ void 主窗口::进入停止状态()
     m_ui->标签1->setText(QString::fromUtf16(reading::朗读已终止提示));
     m_ui->朗读->setEnabled(true);
     m_ui->停止->setEnabled(false);
+    记住朗读位置();
+    m_follower->clear();
+    更新朗读动作();
 }
 
 // Speech ends by itself when the whole text was heard, or when it cannot go
 // on (the sound server went away); only a reading under way follows it.
 void 主窗口::语音状态改变(speech::SpeechEngine::State state)
 {
-    if (!m_ui->停止->isEnabled() || state == speech::SpeechEngine::State::Speaking)
+    更新朗读动作();
+    if (!m_ui->停止->isEnabled() || state == speech::SpeechEngine::State::Speaking
+        || state == speech::SpeechEngine::State::Paused)
         return;
     进入停止状态();
     if (state == speech::SpeechEngine::State::Error)
@@ -146,12 +164,14 @@ void 主窗口::文本_内容被改变()
 {
     主窗口状态 controls(*m_ui);
     reading::刷新状态行(controls, reading::刷新事件::文本改变);
+    保持暂停提示();
 }
 
 void 主窗口::主窗口_鼠标位置被移动()
 {
     主窗口状态 controls(*m_ui);
     reading::刷新状态行(controls, reading::刷新事件::鼠标移动);
+    保持暂停提示();
 }
 
 } // namespace app

@@ -1,0 +1,184 @@
+// Reading along: pausing, reading from the cursor, the selection or where
+// the last reading stopped, the sentence being heard highlighted, and the
+// place reached in each imported file. The design has no room for more
+// buttons, so these live in the box's context menu and on function keys.
+#include "app/main_window.h"
+#include "app/runtime/prompts.h"
+#include "speech/reading/status_rules.h"
+#include "ui_main_window.h"
+
+#include <QFileInfo>
+#include <QMenu>
+
+namespace app {
+namespace {
+
+const QString 朗读已暂停提示 = QStringLiteral("朗读已暂停");
+const QString 已定位提示 = QStringLiteral("已定位到上次朗读的位置");
+
+using State = speech::SpeechEngine::State;
+
+QAction *动作(QWidget *window, const QString &name, const QKeySequence &keys)
+{
+    auto *action = new QAction(name, window);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action); // the keys work anywhere in the window
+    return action;
+}
+
+} // namespace
+
+void 主窗口::设置朗读动作()
+{
+    m_暂停 = 动作(this, QStringLiteral("暂停朗读"), Qt::Key_F6);
+    m_从光标处 = 动作(this, QStringLiteral("从光标处朗读"), Qt::Key_F5);
+    m_选中内容 = 动作(this, QStringLiteral("朗读选中内容"), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    m_从上次停止处 = 动作(this, QStringLiteral("从上次停止处继续"), {});
+    connect(m_暂停, &QAction::triggered, this, &主窗口::暂停_被触发);
+    connect(m_从光标处, &QAction::triggered, this, &主窗口::从光标处朗读_被触发);
+    connect(m_选中内容, &QAction::triggered, this, &主窗口::朗读选中内容_被触发);
+    connect(m_从上次停止处, &QAction::triggered, this, &主窗口::从上次停止处继续_被触发);
+    m_ui->文本->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui->文本, &QWidget::customContextMenuRequested, this, &主窗口::文本_菜单被请求);
+    connect(m_ui->文本, &QPlainTextEdit::selectionChanged, this, &主窗口::更新朗读动作);
+    更新朗读动作();
+}
+
+// What each action can do now.
+void 主窗口::更新朗读动作()
+{
+    const State state = m_state.语音对象 ? m_state.语音对象->state() : State::Ready;
+    const bool reading = m_ui->停止->isEnabled();
+    m_暂停->setEnabled(reading && (state == State::Speaking || state == State::Paused));
+    m_暂停->setText(state == State::Paused ? QStringLiteral("继续朗读") : QStringLiteral("暂停朗读"));
+    m_选中内容->setEnabled(m_ui->文本->textCursor().hasSelection());
+    m_从上次停止处->setEnabled(m_上次位置.has_value());
+}
+
+// The box's own menu (undo, copy, paste …) with the reading actions below.
+void 主窗口::文本_菜单被请求(const QPoint &at)
+{
+    更新朗读动作();
+    std::unique_ptr<QMenu> menu(m_ui->文本->createStandardContextMenu(at));
+    menu->addSeparator();
+    menu->addAction(m_暂停);
+    menu->addAction(m_从光标处);
+    if (m_选中内容->isEnabled())
+        menu->addAction(m_选中内容);
+    menu->addAction(m_从上次停止处);
+    menu->exec(m_ui->文本->viewport()->mapToGlobal(at));
+}
+
+void 主窗口::暂停_被触发()
+{
+    speech::SpeechEngine &engine = *m_state.语音对象;
+    if (engine.state() == State::Speaking && engine.pause()) {
+        m_ui->标签1->setText(朗读已暂停提示);
+        记住朗读位置();
+    } else if (engine.state() == State::Paused && engine.resume()) {
+        m_ui->标签1->setText(QString::fromUtf16(reading::正在朗读提示));
+    }
+    更新朗读动作();
+}
+
+// The status rules know nothing of pausing: a paused reading keeps saying so.
+void 主窗口::保持暂停提示()
+{
+    if (m_state.语音对象 && m_state.语音对象->state() == State::Paused
+        && m_ui->标签1->text() == QStringView(reading::正在朗读提示))
+        m_ui->标签1->setText(朗读已暂停提示);
+}
+
+void 主窗口::从光标处朗读_被触发()
+{
+    从位置朗读(m_ui->文本->textCursor().position(), m_ui->文本->document()->characterCount() - 1);
+}
+
+void 主窗口::朗读选中内容_被触发()
+{
+    const QTextCursor cursor = m_ui->文本->textCursor();
+    if (cursor.hasSelection())
+        从位置朗读(cursor.selectionStart(), cursor.selectionEnd());
+}
+
+void 主窗口::从上次停止处继续_被触发()
+{
+    if (m_上次位置)
+        从位置朗读(*m_上次位置, m_ui->文本->document()->characterCount() - 1);
+}
+
+// Reads the box from `from` to `to`, without the welcome and closing words;
+// the saved text is stored as 开 始 阅 读 stores it.
+void 主窗口::从位置朗读(qsizetype from, qsizetype to)
+{
+    const QString content = 文本内容();
+    from = std::clamp<qsizetype>(from, 0, content.size());
+    to = std::clamp<qsizetype>(to, from, content.size());
+    const QString text = content.mid(from, to - from);
+    if (text.trimmed().isEmpty()) {
+        runtime::messageBox(this,
+                            from == content.size() && !content.isEmpty()
+                                ? QStringLiteral("光标后面没有可以朗读的内容了！")
+                                : QStringLiteral("请输入需要朗读的内容！"));
+        return;
+    }
+    if (m_ui->停止->isEnabled())
+        停止_被单击(); // what was being read is left where it got to
+    if (开始朗读(text, {0, from, text.size()}))
+        m_backup.storeLater(content, 0, content.size());
+}
+
+// The engine's word positions are in the text it was given; the box's are
+// found through the reading's range. Welcome and closing words are none of
+// the box's.
+void 主窗口::语音_读到(qsizetype position, qsizetype)
+{
+    if (!m_ui->停止->isEnabled())
+        return;
+    const qsizetype inside = position - m_朗读范围.prefix;
+    if (inside < 0 || inside >= m_朗读范围.length)
+        return;
+    m_上次位置 = m_朗读范围.boxStart + inside;
+    m_follower->heardAt(*m_上次位置);
+}
+
+// Kept whenever reading stops, ends, pauses or the window closes; for an
+// imported file also in the file of reading positions.
+void 主窗口::记住朗读位置()
+{
+    if (!m_上次位置 || !m_导入文件)
+        return;
+    if (!m_朗读位置表.remember(m_导入文件->path, m_导入文件->size, *m_上次位置))
+        qWarning("%s", qPrintable(QStringLiteral("无法记下朗读位置：") + m_朗读位置表.errorString()));
+}
+
+// After an import: where the last reading of this very file got to.
+void 主窗口::定位到上次朗读位置(const QString &path)
+{
+    const QFileInfo file(path);
+    m_导入文件 = 导入文件{file.absoluteFilePath(), file.size()};
+    m_上次位置.reset();
+    const auto position = m_朗读位置表.positionOf(m_导入文件->path, m_导入文件->size);
+    if (!position || *position >= m_ui->文本->document()->characterCount() - 1) {
+        更新朗读动作();
+        return;
+    }
+    m_上次位置 = *position;
+    QTextCursor cursor(m_ui->文本->document());
+    cursor.setPosition(int(*position));
+    m_ui->文本->setTextCursor(cursor);
+    m_ui->文本->centerCursor();
+    m_ui->标签1->setText(已定位提示);
+    更新朗读动作();
+}
+
+// The box no longer holds an imported file's text as it was.
+void 主窗口::忘记导入文件()
+{
+    m_导入文件.reset();
+    m_上次位置.reset();
+    更新朗读动作();
+}
+
+} // namespace app

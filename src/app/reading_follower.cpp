@@ -1,0 +1,85 @@
+#include "app/reading_follower.h"
+
+#include "text/sentence.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace app {
+
+ReadingFollower::ReadingFollower(QPlainTextEdit &box)
+    : QObject(&box)
+    , m_box(box)
+{
+    connect(m_box.verticalScrollBar(), &QScrollBar::valueChanged, this, &ReadingFollower::scrolled);
+    connect(m_box.horizontalScrollBar(), &QScrollBar::valueChanged, this, &ReadingFollower::scrolled);
+}
+
+void ReadingFollower::heardAt(qsizetype position)
+{
+    QTextDocument &document = *m_box.document();
+    if (position < 0 || position >= document.characterCount())
+        return;
+    // Only the paragraph around the word is looked at: a book's box has
+    // thousands of them.
+    const QTextBlock paragraph = document.findBlock(int(position));
+    const qsizetype start = paragraph.position();
+    const auto [begin, end] = text::sentenceAround(paragraph.text(), position - start);
+    if (start + begin == m_begin && start + end == m_end)
+        return;
+    m_begin = start + begin;
+    m_end = start + end;
+    highlight();
+}
+
+void ReadingFollower::highlight()
+{
+    QTextEdit::ExtraSelection sentence;
+    sentence.cursor = QTextCursor(m_box.document());
+    sentence.cursor.setPosition(int(m_begin));
+    sentence.cursor.setPosition(int(m_end), QTextCursor::KeepAnchor);
+    sentence.format.setBackground(m_box.palette().color(QPalette::Highlight));
+    sentence.format.setForeground(m_box.palette().color(QPalette::HighlightedText));
+    m_box.setExtraSelections({sentence});
+
+    // Setting the caret scrolls to it; where the person has scrolled away,
+    // the view is put back.
+    m_moving = true;
+    const int top = m_box.verticalScrollBar()->value();
+    const int left = m_box.horizontalScrollBar()->value();
+    QTextCursor caret(m_box.document());
+    caret.setPosition(int(m_begin));
+    m_box.setTextCursor(caret);
+    if (m_following) {
+        m_box.ensureCursorVisible();
+    } else {
+        m_box.verticalScrollBar()->setValue(top);
+        m_box.horizontalScrollBar()->setValue(left);
+    }
+    m_moving = false;
+}
+
+void ReadingFollower::restart() { m_following = true; }
+
+void ReadingFollower::clear()
+{
+    m_box.setExtraSelections({});
+    m_begin = m_end = 0;
+    m_following = true;
+}
+
+void ReadingFollower::scrolled()
+{
+    if (m_moving || m_begin == m_end)
+        return;
+    m_following = highlightInView();
+}
+
+bool ReadingFollower::highlightInView() const
+{
+    QTextCursor start(m_box.document());
+    start.setPosition(int(m_begin));
+    return m_box.viewport()->rect().intersects(m_box.cursorRect(start));
+}
+
+} // namespace app
