@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -97,6 +98,63 @@ private slots:
         m_engine->stop();
         QVERIFY(m_engine->speak(kSentence));
         QVERIFY2(m_recorder->waitForSound(m_recorder->size(), 5000), "speech does not come back after a stop");
+    }
+
+    // A pause is silent on the monitor soon after it (the engine's promise
+    // is 100 ms; the recorder's own lag comes on top), and a resume is
+    // heard again. No word is told while the speech is held.
+    void pauseIsSilentAndResumeSoundsAgain()
+    {
+        QSignalSpy words(m_engine.get(), &speech::SpeechEngine::reached);
+        QVERIFY(m_engine->speak(kSentence.repeated(6)));
+        const auto onset = m_recorder->waitForSound(m_recorder->size(), 5000);
+        QVERIFY(onset);
+        QVERIFY(m_recorder->waitForMore(MonitorRecorder::bytesFor(800), 5000));
+        QVERIFY(m_engine->pause());
+        m_recorder->collect();
+        const qsizetype pausedAt = m_recorder->size();
+        QVERIFY(m_recorder->waitForMore(MonitorRecorder::bytesFor(1200), 5000));
+        const qsizetype quietFrom = pausedAt + MonitorRecorder::bytesFor(300);
+        QVERIFY2(m_recorder->peak(quietFrom, m_recorder->size()) < MonitorRecorder::kSoundPeak,
+                 "the monitor still sounds 300 ms after pause()");
+        const qsizetype wordsWhenHeld = words.size();
+        QTest::qWait(500);
+        QCOMPARE(words.size(), wordsWhenHeld);
+
+        m_recorder->collect();
+        const qsizetype resumedAt = m_recorder->size();
+        QVERIFY(m_engine->resume());
+        QVERIFY2(m_recorder->waitForSound(resumedAt, 3000), "nothing is heard after resume()");
+        QTRY_VERIFY_WITH_TIMEOUT(words.size() > wordsWhenHeld, 3000);
+        m_engine->stop();
+    }
+
+    // The words arrive on the engine's thread, in the order of the text,
+    // each on a word of it, while the sound plays and not all at once.
+    void wordsAreToldWhileHeard()
+    {
+        const QString text = QStringLiteral("我用Windows和Linux读《红楼梦》第3回。") + kSentence;
+        std::vector<std::pair<qsizetype, qsizetype>> told;
+        std::vector<qint64> at;
+        QElapsedTimer clock;
+        QObject::connect(m_engine.get(), &speech::SpeechEngine::reached, m_engine.get(),
+                         [&](qsizetype position, qsizetype length) {
+                             QCOMPARE(QThread::currentThread(), m_engine->thread());
+                             told.emplace_back(position, length);
+                             at.push_back(clock.elapsed());
+                         });
+        clock.start();
+        QVERIFY(m_engine->speak(text));
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->state(), speech::SpeechEngine::State::Ready, 20000);
+        QVERIFY(told.size() > 10);
+        qsizetype after = 0;
+        for (const auto &[position, length] : told) {
+            QVERIFY(position >= after && length > 0 && position + length <= text.size());
+            QVERIFY2(text.at(position).isLetterOrNumber(), qPrintable(text.mid(position, length)));
+            after = position + length;
+        }
+        // Spread over the speech, which lasts seconds.
+        QVERIFY2(at.back() - at.front() > 1000, qPrintable(QStringLiteral("%1 ms").arg(at.back() - at.front())));
     }
 
     // A speak while speaking replaces the speech: the end of the first text
