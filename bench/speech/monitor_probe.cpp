@@ -73,6 +73,15 @@ std::optional<double> MonitorProbe::waitForSound(Clock::time_point since, std::c
     return std::nullopt;
 }
 
+double MonitorProbe::lastSound(Clock::time_point since, Clock::time_point until)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = std::upper_bound(m_loud.begin(), m_loud.end(), until);
+    if (it == m_loud.begin() || *std::prev(it) <= since)
+        return 0;
+    return std::chrono::duration<double>(*std::prev(it) - since).count();
+}
+
 void MonitorProbe::waitForSilence(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout)
 {
     const auto deadline = Clock::now() + timeout;

@@ -21,6 +21,9 @@ public:
     bool start(const std::string &source, std::string *error);
     // Seconds from `since` to the first loud block heard after it.
     std::optional<double> waitForSound(Clock::time_point since, std::chrono::milliseconds timeout);
+    // Seconds from `since` to the last loud block heard up to `until`; 0
+    // when none came after `since`.
+    double lastSound(Clock::time_point since, Clock::time_point until);
     // Waits until `quiet` passed without a loud block.
     void waitForSilence(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout);
 
