@@ -104,6 +104,7 @@ public:
     struct Call {
         QString text;
         std::vector<std::int16_t> samples;
+        std::vector<std::size_t> wordSamples; // where each word begins
     };
 
     bool initialize(QString *error) override { return m_synth.initialize(error); }
@@ -113,14 +114,18 @@ public:
     void setRateStep(int step) override { m_synth.setRateStep(step); }
     bool synthesize(const QString &text, bool sentenceEnd, const SampleSink &sink, const MarkSink &marks) override
     {
-        Call call{text, {}};
+        Call call{text, {}, {}};
         const bool said = m_synth.synthesize(
             text, sentenceEnd,
             [&](const std::int16_t *samples, std::size_t count) {
                 call.samples.insert(call.samples.end(), samples, samples + count);
                 return sink(samples, count);
             },
-            marks);
+            [&](const WordMark &mark) {
+                call.wordSamples.push_back(mark.sample);
+                if (marks)
+                    marks(mark);
+            });
         std::lock_guard lock(m_mutex);
         m_calls.push_back(std::move(call));
         return said;
@@ -304,20 +309,26 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("chinese"); // every word lies on Chinese characters
-        QTest::newRow("Chinese") << QStringLiteral("cmn") << kChinese << true;
-        QTest::newRow("English") << QStringLiteral("en") << kEnglish << false;
-        QTest::newRow("mixed") << QStringLiteral("cmn") << kMixed << false;
+        QTest::addColumn<int>("rate");
+        QTest::newRow("Chinese") << QStringLiteral("cmn") << kChinese << true << 0;
+        QTest::newRow("English") << QStringLiteral("en") << kEnglish << false << 0;
+        QTest::newRow("mixed") << QStringLiteral("cmn") << kMixed << false << 0;
+        // Slowed down below espeak-ng's own slowest speed.
+        QTest::newRow("Chinese, slowest") << QStringLiteral("cmn") << kChinese << true << -12;
+        QTest::newRow("English, slowest") << QStringLiteral("en") << kEnglish << false << -12;
     }
     void wordsLieOnTheText()
     {
         QFETCH(QString, language);
         QFETCH(QString, text);
         QFETCH(bool, chinese);
+        QFETCH(int, rate);
         Reader reader;
         QVERIFY(reader.start());
         const auto voice = reader.voice(language);
         QVERIFY2(voice, qPrintable(language));
         reader.worker().selectVoice(*voice);
+        reader.worker().setRateStep(rate);
         reader.worker().speak(text);
         QTRY_VERIFY_WITH_TIMEOUT(reader.ended(), 60000);
 
@@ -346,6 +357,18 @@ private slots:
         const auto coveredChars = std::count_if(covered.begin(), covered.end(),
                                                 [](QChar c) { return c.isLetterOrNumber(); });
         QVERIFY2(coveredChars * 10 >= wordChars * 9, qPrintable(covered));
+
+        // Each word begins within the samples of its piece, the last of a
+        // sentence well into it, also when slowed: a word's sample is one of the
+        // slowed speech.
+        for (const TappedSynth::Call &call : reader.synth().calls()) {
+            for (std::size_t sample : call.wordSamples)
+                QVERIFY2(sample < call.samples.size(), qPrintable(call.text));
+            if (call.wordSamples.size() >= 3) {
+                const double last = double(call.wordSamples.back()) / double(call.samples.size());
+                QVERIFY2(last > 0.3, qPrintable(QStringLiteral("%1: the last word at %2").arg(call.text).arg(last)));
+            }
+        }
     }
 };
 
