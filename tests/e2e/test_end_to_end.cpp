@@ -48,6 +48,7 @@ constexpr int kVolumePosition = 31; // 30 %
 const QPoint k按钮2中心(540 - 75 + 33, 2 + 15);
 const QPoint k导出文本中心(625 - 76 + 33, 431 - 203 + 12);
 const QPoint k小说搜索中心(625 - 76 + 33, 431 - 363 + 12);
+const QString k朗读已暂停 = QStringLiteral("朗读已暂停");
 
 // The novel search window.
 const QString k搜索标题 = QStringLiteral("TXT小说搜索");
@@ -171,6 +172,14 @@ class EndToEndTest : public QObject {
         return QProcess::execute(QStringLiteral("xdotool"),
                                  {"mousemove", "--window", QString::number(window), QString::number(at.x()),
                                   QString::number(at.y()), "click", "1"})
+            == 0;
+    }
+
+    // A key pressed in the window, as a person presses it.
+    bool press(const QString &key)
+    {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {"windowfocus", "--sync", QString::number(window), "key", key})
             == 0;
     }
 
@@ -345,6 +354,38 @@ private slots:
 
         QTRY_VERIFY2_WITH_TIMEOUT(readFile(programDir() + "/encounter/hbq.ini").contains("hbq=" + byteList(text)),
                                   "the saved text is not the text read", 10000);
+    }
+
+    // F6 pauses the reading, which falls silent and says so, and goes on
+    // with it, which sounds again. (Qt leaves pop-up menus out of the
+    // accessibility tree, so the box's menu entries are reached by key.)
+    void pauses_and_resumes_with_f6()
+    {
+        QVERIFY(window);
+        MonitorRecorder monitor;
+        QString error;
+        QVERIFY2(monitor.start(&error), qPrintable(error));
+        STEP(reader.setText(k文本, story(1).trimmed().repeated(10)));
+        STEP(reader.waitForName(status, k可以朗读));
+        STEP(reader.press(k朗读));
+        QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after 开 始 阅 读");
+
+        QVERIFY(press(QStringLiteral("F6")));
+        STEP(reader.waitForName(status, k朗读已暂停));
+        monitor.collect();
+        const qsizetype pausedAt = monitor.size();
+        QVERIFY(monitor.waitForMore(MonitorRecorder::bytesFor(1500), 5000));
+        QVERIFY2(quietAfter(monitor, pausedAt), "still sounding after 暂停朗读");
+        VERIFY_ENABLED(k停止, true);
+
+        monitor.collect();
+        const qsizetype resumedFrom = monitor.size();
+        QVERIFY(press(QStringLiteral("F6")));
+        STEP(reader.waitForName(status, k正在朗读));
+        QVERIFY2(monitor.waitForSound(resumedFrom, 5000), "nothing was heard after 继续朗读");
+
+        STEP(reader.press(k停止));
+        STEP(reader.waitForName(status, k朗读已终止));
     }
 
     void imports_a_book_and_exports_its_text_and_speech()
