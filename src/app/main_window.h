@@ -121,10 +121,10 @@ private:
     void 设置朗读动作();
     void 更新朗读动作();
     void 文本_菜单被请求(const QPoint &at);
-    void 暂停_被触发();         // F6, "暂停朗读" / "继续朗读"
-    void 从光标处朗读_被触发(); // F5
-    void 朗读选中内容_被触发(); // Shift+F5
-    void 从上次停止处继续_被触发();
+    void 暂停_被触发();             // F6, "暂停朗读" / "继续朗读"
+    void 从光标处朗读_被触发();     // F5
+    void 朗读选中内容_被触发();     // Shift+F5
+    void 从上次停止处继续_被触发(); // Ctrl+F5
     void 从位置朗读(qsizetype from, qsizetype to);
     void 语音_读到(qsizetype position, qsizetype length);
     void 保持暂停提示();

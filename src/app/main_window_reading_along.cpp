@@ -34,7 +34,7 @@ void 主窗口::设置朗读动作()
     m_暂停 = 动作(this, QStringLiteral("暂停朗读"), Qt::Key_F6);
     m_从光标处 = 动作(this, QStringLiteral("从光标处朗读"), Qt::Key_F5);
     m_选中内容 = 动作(this, QStringLiteral("朗读选中内容"), QKeySequence(Qt::SHIFT | Qt::Key_F5));
-    m_从上次停止处 = 动作(this, QStringLiteral("从上次停止处继续"), {});
+    m_从上次停止处 = 动作(this, QStringLiteral("从上次停止处继续"), QKeySequence(Qt::CTRL | Qt::Key_F5));
     connect(m_暂停, &QAction::triggered, this, &主窗口::暂停_被触发);
     connect(m_从光标处, &QAction::triggered, this, &主窗口::从光标处朗读_被触发);
     connect(m_选中内容, &QAction::triggered, this, &主窗口::朗读选中内容_被触发);

@@ -279,6 +279,9 @@ private slots:
         emit ui().文本->customContextMenuRequested(QPoint(5, 5));
         QCOMPARE(spoken().value(0), (三句 + "\n" + QString(300, u'a')).mid(6));
         ui().停止->click();
+        key(Qt::CTRL | Qt::Key_F5); // the same from the keyboard
+        QCOMPARE(spoken().value(1), spoken().value(0));
+        ui().停止->click();
         close();
 
         QFile::remove(path); // the same name, another size
