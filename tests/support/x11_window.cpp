@@ -127,7 +127,11 @@ Picture grab(WindowId window)
     if (!XGetWindowAttributes(display.get(), window, &attributes) || attributes.map_state != IsViewable)
         return picture;
     // From the screen itself: a web view's own child windows may have a depth
-    // of their own, which a window's image leaves undefined.
+    // of their own, which a window's image leaves undefined. Raised first, as
+    // the windows of tests running beside this one may lie over it; what it
+    // draws anew after that shows from the next grab on.
+    XRaiseWindow(display.get(), window);
+    XSync(display.get(), False);
     const Window root = DefaultRootWindow(display.get());
     int left = 0, top = 0;
     Window child = 0;

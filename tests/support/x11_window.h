@@ -26,7 +26,8 @@ bool requestClose(WindowId window);
 // when the window does not have it, which a desktop reads as opaque.
 std::optional<unsigned long> opacity(WindowId window);
 
-// What the window shows on the screen now, as 0xRRGGBB pixels row by row;
+// What the window shows on the screen now, raised above the others first,
+// as 0xRRGGBB pixels row by row;
 // the part off the screen left out, and what lies over it included; empty
 // when it is not viewable. Read straight from the server, so it never waits
 // on another program.
