@@ -13,6 +13,8 @@ packages=(
   libxcb1-dev libxcb-xfixes0-dev
   # speech and sound
   libespeak-ng-dev espeak-ng-data espeak-ng libpulse-dev libsndfile1-dev libsonic-dev
+  # speech rendered to Opus is brought to a sample rate Opus takes
+  libsamplerate0-dev
   # fuzzing the skin blocks: clang and its libFuzzer and sanitizer runtimes, which
   # libclang-rt-dev brings for the version the clang package stands for
   clang libclang-rt-dev

@@ -4,8 +4,8 @@
 // renders cut in and speech resumes without losing or repeating a sample,
 // and a render the synthesiser gives up on, or that says nothing, leaves no
 // file.
+#include "speech/espeak/sound_file_writer.h"
 #include "speech/espeak/speech_worker.h"
-#include "speech/espeak/wav_writer.h"
 #include "speech/render_ticket.h"
 
 #include <QDeadlineTimer>
@@ -312,7 +312,7 @@ private slots:
         QTest::addColumn<bool>("written");
         QTest::newRow("words as silence") << QStringLiteral("你好，世界。") << 0 << false;
         QTest::newRow("digits as silence") << QStringLiteral("2024") << 0 << false;
-        QTest::newRow("words as faint noise") << QStringLiteral("你好") << int(WavWriter::kSilenceLevel) << false;
+        QTest::newRow("words as faint noise") << QStringLiteral("你好") << int(SoundFileWriter::kSilenceLevel) << false;
         QTest::newRow("words heard softly") << QStringLiteral("你好") << 200 << true;
         QTest::newRow("blanks") << QStringLiteral(" \n\t\u3000") << 0 << true;
         QTest::newRow("punctuation") << QStringLiteral("，。……") << 0 << true;

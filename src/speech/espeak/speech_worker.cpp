@@ -1,6 +1,6 @@
 #include "speech/espeak/speech_worker.h"
 
-#include "speech/espeak/wav_writer.h"
+#include "speech/espeak/sound_file_writer.h"
 #include "speech/render_ticket.h"
 
 #include <algorithm>
@@ -91,12 +91,12 @@ void SpeechWorker::pause() { m_output->hold(); }
 
 void SpeechWorker::resume() { m_output->release(); }
 
-std::shared_ptr<RenderTicket> SpeechWorker::render(const QString &text, const QString &path)
+std::shared_ptr<RenderTicket> SpeechWorker::render(const QString &text, const QString &path, const QString &title)
 {
     auto ticket = std::make_shared<RenderTicket>();
     {
         std::lock_guard lock(m_mutex);
-        m_renders.push_back({ticket, text, path, m_settings});
+        m_renders.push_back({ticket, text, path, title, m_settings});
         m_renderWaiting = true;
     }
     m_output->interrupt();
@@ -290,8 +290,8 @@ void SpeechWorker::renderFile(RenderTask &task)
         return;
     }
     apply(task.settings);
-    WavWriter writer;
-    if (!writer.open(task.path, m_synth->sampleRate())) {
+    SoundFileWriter writer;
+    if (!writer.open(task.path, m_synth->sampleRate(), task.title)) {
         ticket.complete(false, writer.errorString());
         return;
     }

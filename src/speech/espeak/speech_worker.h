@@ -58,7 +58,9 @@ public:
     // speak() or a stop() ends the hold too. A speech on hold does not end.
     void pause();
     void resume();
-    std::shared_ptr<RenderTicket> render(const QString &text, const QString &path);
+    // Renders the text to a sound file whose format follows the name's
+    // extension (see SoundFileWriter); `title` goes into its tags.
+    std::shared_ptr<RenderTicket> render(const QString &text, const QString &path, const QString &title = {});
 
     // Longest pieces handed to the synthesiser at once.
     static constexpr qsizetype kSpeechPieceMax = 300;
@@ -93,6 +95,7 @@ private:
         std::shared_ptr<RenderTicket> ticket;
         QString text;
         QString path;
+        QString title;
         Settings settings;
     };
 

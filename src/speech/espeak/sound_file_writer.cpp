@@ -1,0 +1,277 @@
+#include "speech/espeak/sound_file_writer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <samplerate.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace speech {
+
+namespace {
+
+QString formatName(SoundFileFormat format)
+{
+    switch (format) {
+    case SoundFileFormat::Mp3: return QStringLiteral("MP3");
+    case SoundFileFormat::Opus: return QStringLiteral("Opus");
+    case SoundFileFormat::Wav: break;
+    }
+    return QStringLiteral("WAV");
+}
+
+int sndfileFormat(SoundFileFormat format)
+{
+    switch (format) {
+    case SoundFileFormat::Mp3: return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    case SoundFileFormat::Opus: return SF_FORMAT_OGG | SF_FORMAT_OPUS;
+    case SoundFileFormat::Wav: break;
+    }
+    return SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
+}
+
+// Opus codes only these rates; speech at any other is converted to the
+// next one up that holds all of it.
+int opusRateFor(int sampleRate)
+{
+    for (int rate : {8000, 12000, 16000, 24000, 48000})
+        if (sampleRate == rate)
+            return rate;
+    return sampleRate <= SoundFileWriter::kOpusSampleRate ? SoundFileWriter::kOpusSampleRate : 48000;
+}
+
+// Whether libsndfile names `format` in one of its lists: the major formats
+// or the encodings, each of which holds only what it was built with.
+bool listed(int countCommand, int itemCommand, int format)
+{
+    int count = 0;
+    sf_command(nullptr, countCommand, &count, sizeof count);
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO info{};
+        info.format = i;
+        if (sf_command(nullptr, itemCommand, &info, sizeof info) == 0 && info.format == format)
+            return true;
+    }
+    return false;
+}
+
+// libsndfile spreads its compression level from 0 to 1 over the bit rates
+// of the MPEG version the sample rate calls for, and cuts the result down
+// to whole kbit/s: the level that lands on `kbps`.
+double mp3CompressionFor(int kbps, int sampleRate)
+{
+    const double top = sampleRate >= 32000 ? 320 : sampleRate >= 16000 ? 160 : 64;
+    const double bottom = sampleRate >= 32000 ? 32 : 8;
+    return std::clamp((top - kbps - 0.5) / (top - bottom), 0.0, 1.0);
+}
+
+// For Opus the level runs from 256 kbit/s down to 6 kbit/s a channel.
+double opusCompressionFor(int kbps) { return std::clamp(1.0 - (kbps - 6.0) / 250.0, 0.0, 1.0); }
+
+} // namespace
+
+SoundFileWriter::SoundFileWriter() = default;
+
+SoundFileWriter::~SoundFileWriter() { discard(); }
+
+SoundFileFormat SoundFileWriter::formatFor(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("mp3"))
+        return SoundFileFormat::Mp3;
+    if (suffix == QLatin1String("opus") || suffix == QLatin1String("ogg"))
+        return SoundFileFormat::Opus;
+    return SoundFileFormat::Wav;
+}
+
+bool SoundFileWriter::canWrite(SoundFileFormat format, QString *why)
+{
+    const int wanted = sndfileFormat(format);
+    SF_INFO probe{};
+    probe.samplerate = format == SoundFileFormat::Opus ? kOpusSampleRate : 22050;
+    probe.channels = 1;
+    probe.format = wanted;
+    const bool can = listed(SFC_GET_FORMAT_MAJOR_COUNT, SFC_GET_FORMAT_MAJOR, wanted & SF_FORMAT_TYPEMASK)
+        && listed(SFC_GET_FORMAT_SUBTYPE_COUNT, SFC_GET_FORMAT_SUBTYPE, wanted & SF_FORMAT_SUBMASK)
+        && sf_format_check(&probe);
+    if (!can && why)
+        *why =
+            QStringLiteral("这台电脑的 libsndfile 不支持 %1 文件，请改存为 WAV 文件（.wav）").arg(formatName(format));
+    return can;
+}
+
+bool SoundFileWriter::fail(const QString &why)
+{
+    m_error = why;
+    discard();
+    return false;
+}
+
+bool SoundFileWriter::open(const QString &path, int sampleRate, const QString &title)
+{
+    discard();
+    m_error.clear();
+    m_heardSound = false;
+    m_format = formatFor(path);
+    QString unsupported;
+    if (!canWrite(m_format, &unsupported))
+        return fail(unsupported);
+    const QFileInfo target(path);
+    m_target = target.absoluteFilePath();
+
+    // O_EXCL on a random name: never clobbers anything, and the file gets
+    // the usual permissions (0666 less the umask) that the target keeps.
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        m_temporary = target.absolutePath()
+            + QStringLiteral("/.%1.%2.part")
+                  .arg(target.fileName())
+                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        fd = ::open(QFile::encodeName(m_temporary).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        m_temporary.clear();
+        return fail(QStringLiteral("无法在文件夹 %1 中新建文件：%2").arg(target.absolutePath(), why));
+    }
+
+    SF_INFO info{};
+    info.samplerate = m_format == SoundFileFormat::Opus ? opusRateFor(sampleRate) : sampleRate;
+    info.channels = 1;
+    info.format = sndfileFormat(m_format);
+    m_file = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+    if (!m_file) {
+        ::close(fd);
+        return fail(QStringLiteral("无法写入文件：%1").arg(QString::fromUtf8(sf_strerror(nullptr))));
+    }
+    if (!setUpEncoder(info.samplerate))
+        return false;
+    // Tags go in before the first sample: MP3 writes its ID3 tag with it.
+    if (!title.isEmpty() && sf_set_string(m_file, SF_STR_TITLE, title.toUtf8().constData()) != 0)
+        return fail(QStringLiteral("无法写入文件的标题：%1").arg(QString::fromUtf8(sf_strerror(m_file))));
+
+    if (info.samplerate != sampleRate) {
+        int error = 0;
+        m_converter = src_new(SRC_SINC_MEDIUM_QUALITY, 1, &error);
+        if (!m_converter)
+            return fail(QStringLiteral("无法转换采样率：%1").arg(QString::fromUtf8(src_strerror(error))));
+        m_ratio = double(info.samplerate) / double(sampleRate);
+    }
+    return true;
+}
+
+bool SoundFileWriter::setUpEncoder(int sampleRate)
+{
+    switch (m_format) {
+    case SoundFileFormat::Wav: sf_command(m_file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE); return true;
+    case SoundFileFormat::Mp3: {
+        // The mode first: libsndfile reads the level by it.
+        int mode = SF_BITRATE_MODE_CONSTANT;
+        sf_command(m_file, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+        double level = mp3CompressionFor(kMp3BitRate, sampleRate);
+        if (sf_command(m_file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) != SF_TRUE)
+            return fail(QStringLiteral("无法设定 MP3 的码率：%1").arg(QString::fromUtf8(sf_strerror(m_file))));
+        return true;
+    }
+    case SoundFileFormat::Opus: {
+        double level = opusCompressionFor(kOpusBitRate);
+        if (sf_command(m_file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) != SF_TRUE)
+            return fail(QStringLiteral("无法设定 Opus 的码率：%1").arg(QString::fromUtf8(sf_strerror(m_file))));
+        return true;
+    }
+    }
+    return true;
+}
+
+bool SoundFileWriter::write(const std::int16_t *samples, std::size_t count)
+{
+    if (!m_file)
+        return false;
+    for (std::size_t i = 0; i < count && !m_heardSound; ++i)
+        m_heardSound = std::abs(int(samples[i])) > kSilenceLevel;
+    if (m_converter)
+        return writeConverted(samples, count, false);
+    const auto n = static_cast<sf_count_t>(count);
+    if (sf_write_short(m_file, samples, n) != n)
+        return fail(QStringLiteral("无法写入文件：%1").arg(QString::fromUtf8(sf_strerror(m_file))));
+    return true;
+}
+
+// Passes the samples through the rate converter into the file; `last`
+// drains what the converter still holds (its filter runs a little behind).
+bool SoundFileWriter::writeConverted(const std::int16_t *samples, std::size_t count, bool last)
+{
+    m_in.resize(count);
+    if (count > 0)
+        src_short_to_float_array(samples, m_in.data(), int(count));
+    constexpr std::size_t kBlock = 4096;
+    m_out.resize(kBlock);
+    std::size_t used = 0;
+    for (;;) {
+        SRC_DATA data{};
+        data.data_in = m_in.data() + used;
+        data.input_frames = long(count - used);
+        data.data_out = m_out.data();
+        data.output_frames = long(kBlock);
+        data.end_of_input = last ? 1 : 0;
+        data.src_ratio = m_ratio;
+        if (const int error = src_process(m_converter, &data); error != 0)
+            return fail(QStringLiteral("无法转换采样率：%1").arg(QString::fromUtf8(src_strerror(error))));
+        used += std::size_t(data.input_frames_used);
+        const sf_count_t made = data.output_frames_gen;
+        if (made > 0 && sf_write_float(m_file, m_out.data(), made) != made)
+            return fail(QStringLiteral("无法写入文件：%1").arg(QString::fromUtf8(sf_strerror(m_file))));
+        // Done once all input is taken and the converter has nothing more
+        // to give for it.
+        if (used >= count && made == 0)
+            return true;
+    }
+}
+
+bool SoundFileWriter::commit()
+{
+    if (!m_file)
+        return false;
+    if (m_converter && !writeConverted(nullptr, 0, true))
+        return false;
+    sf_write_sync(m_file);
+    const int closed = sf_close(m_file);
+    m_file = nullptr;
+    if (closed != 0)
+        return fail(QStringLiteral("无法写完文件：%1").arg(QString::fromUtf8(sf_error_number(closed))));
+    if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
+        return fail(QStringLiteral("无法保存为 %1：%2").arg(m_target, QString::fromLocal8Bit(std::strerror(errno))));
+    m_temporary.clear();
+    discard(); // lets the converter go
+    return true;
+}
+
+void SoundFileWriter::discard()
+{
+    if (m_file) {
+        sf_close(m_file);
+        m_file = nullptr;
+    }
+    if (m_converter) {
+        src_delete(m_converter);
+        m_converter = nullptr;
+    }
+    m_ratio = 1;
+    if (!m_temporary.isEmpty()) {
+        QFile::remove(m_temporary);
+        m_temporary.clear();
+    }
+}
+
+} // namespace speech
