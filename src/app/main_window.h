@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/chapter_window.h"
 #include "app/process_state.h"
 #include "app/reading_follower.h"
 #include "app/runtime/file_dialog.h"
@@ -132,6 +133,12 @@ private:
     void 定位到上次朗读位置(const QString &path);
     void 忘记导入文件();
 
+    // The chapters of the box's text and their window
+    // (main_window_chapters.cpp).
+    void 章节目录_被触发(); // Ctrl+L
+    void 查找章节();
+    void 显示章节(std::vector<text::Chapter> chapters);
+
     // Files in and out (main_window_files.cpp).
     void 按钮1_被单击(); // "导 入 TXT 文 本"
     void 按钮9_被单击(); // "导出文本"
@@ -167,6 +174,11 @@ private:
     };
     std::optional<导入文件> m_导入文件;
     settings::ReadingPositions m_朗读位置表;
+    QAction *m_章节目录 = nullptr;
+    QPointer<章节目录窗口> m_章节窗口; // while it is open
+    std::vector<text::Chapter> m_章节;
+    QTimer m_章节计时;    // a while after the last change
+    quint64 m_章节代 = 0; // the text the last search was for
     std::unique_ptr<Ui::主窗口设计> m_ui;
 };
 

@@ -39,6 +39,12 @@ void 主窗口::设置朗读动作()
     connect(m_从光标处, &QAction::triggered, this, &主窗口::从光标处朗读_被触发);
     connect(m_选中内容, &QAction::triggered, this, &主窗口::朗读选中内容_被触发);
     connect(m_从上次停止处, &QAction::triggered, this, &主窗口::从上次停止处继续_被触发);
+    m_章节目录 = 动作(this, QStringLiteral("章节目录"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(m_章节目录, &QAction::triggered, this, &主窗口::章节目录_被触发);
+    m_章节计时.setSingleShot(true);
+    m_章节计时.setInterval(300);
+    connect(&m_章节计时, &QTimer::timeout, this, &主窗口::查找章节);
+    connect(m_ui->文本, &QPlainTextEdit::textChanged, &m_章节计时, qOverload<>(&QTimer::start));
     m_ui->文本->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ui->文本, &QWidget::customContextMenuRequested, this, &主窗口::文本_菜单被请求);
     connect(m_ui->文本, &QPlainTextEdit::selectionChanged, this, &主窗口::更新朗读动作);
@@ -67,6 +73,8 @@ void 主窗口::文本_菜单被请求(const QPoint &at)
     if (m_选中内容->isEnabled())
         menu->addAction(m_选中内容);
     menu->addAction(m_从上次停止处);
+    menu->addSeparator();
+    menu->addAction(m_章节目录);
     menu->exec(m_ui->文本->viewport()->mapToGlobal(at));
 }
 
@@ -141,6 +149,8 @@ void 主窗口::语音_读到(qsizetype position, qsizetype)
         return;
     m_上次位置 = m_朗读范围.boxStart + inside;
     m_follower->heardAt(*m_上次位置);
+    if (m_章节窗口)
+        m_章节窗口->标记正在朗读(*m_上次位置);
 }
 
 // Kept whenever reading stops, ends, pauses or the window closes; for an

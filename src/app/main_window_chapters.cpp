@@ -1,0 +1,66 @@
+// The chapters of the box's text: found again a while after each change,
+// on a worker for a book, and shown in the "章节目录" window (Ctrl+L).
+#include "app/main_window.h"
+#include "ui_main_window.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent>
+
+namespace app {
+namespace {
+
+// Up to this many characters the search is quicker than handing it over.
+constexpr qsizetype kSearchedAtOnce = 200'000;
+
+} // namespace
+
+void 主窗口::章节目录_被触发()
+{
+    if (!m_章节窗口) {
+        m_章节窗口 = new 章节目录窗口(this);
+        m_章节窗口->setAttribute(Qt::WA_DeleteOnClose);
+        m_章节窗口->定位 = [this](qsizetype position) {
+            QTextCursor cursor(m_ui->文本->document());
+            cursor.setPosition(int(position));
+            m_ui->文本->setTextCursor(cursor);
+            m_ui->文本->centerCursor();
+        };
+        m_章节窗口->朗读 = [this](qsizetype position) {
+            从位置朗读(position, m_ui->文本->document()->characterCount() - 1);
+        };
+        查找章节();
+        m_章节窗口->显示章节(m_章节);
+        if (m_ui->停止->isEnabled() && m_上次位置)
+            m_章节窗口->标记正在朗读(*m_上次位置);
+    }
+    m_章节窗口->show();
+    m_章节窗口->raise();
+    m_章节窗口->activateWindow();
+}
+
+void 主窗口::查找章节()
+{
+    m_章节计时.stop();
+    const quint64 generation = ++m_章节代;
+    QString content = 文本内容();
+    if (content.size() <= kSearchedAtOnce) {
+        显示章节(text::findChapters(content));
+        return;
+    }
+    auto *watcher = new QFutureWatcher<std::vector<text::Chapter>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation == m_章节代) // the text has not changed since
+            显示章节(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([content = std::move(content)] { return text::findChapters(content); }));
+}
+
+void 主窗口::显示章节(std::vector<text::Chapter> chapters)
+{
+    m_章节 = std::move(chapters);
+    if (m_章节窗口)
+        m_章节窗口->显示章节(m_章节);
+}
+
+} // namespace app

@@ -1,0 +1,136 @@
+// The chapter list of the main window, with an engine that records every
+// call: Ctrl+L opens one "章节目录" window and brings it to the front again,
+// choosing a chapter moves the cursor, Enter reads from it, the chapter
+// being read is marked, and the list follows the box's changes.
+#include "app/main_window.h"
+#include "support/scripted_prompts.h"
+#include "support/test_platform.h"
+#include "ui_main_window.h"
+
+#include <QtTest>
+
+using Calls = std::vector<RecordingEngine::Call>;
+
+namespace {
+const QString 欢迎语 = QStringLiteral("欢迎使用糯鸥语音朗读助手！程序即将开始朗读，请稍候。。");
+const QString 小说 = QStringLiteral("红楼梦\n"
+                                    "第一回　甄士隐梦幻识通灵　贾雨村风尘怀闺秀\n"
+                                    "此开卷第一回也。第四回中所说的事，这里不提。\n"
+                                    "第二回　贾夫人仙逝扬州城　冷子兴演说荣国府\n"
+                                    "却说封肃因听见公差传唤。\n"
+                                    "第3回 托内兄如海荐西宾\n"
+                                    "且说雨村。");
+} // namespace
+
+class ChapterListTest : public QObject {
+    Q_OBJECT
+
+    Calls calls;
+    std::unique_ptr<ScriptedPrompts> prompts;
+    std::unique_ptr<TestPlatform> env;
+    app::ProcessState state;
+    app::主窗口 *window = nullptr;
+
+    Ui::主窗口设计 &ui() { return window->控件(); }
+    RecordingEngine &engine() { return static_cast<RecordingEngine &>(*state.语音对象); }
+    // The window has no meta-object of its own: found by its name.
+    app::章节目录窗口 *chapters()
+    {
+        return static_cast<app::章节目录窗口 *>(window->findChild<QWidget *>(QStringLiteral("章节目录窗口")));
+    }
+    QStringList titles()
+    {
+        QStringList found;
+        for (int i = 0; i < chapters()->列表().count(); ++i)
+            found << chapters()->列表().item(i)->text();
+        return found;
+    }
+    QStringList spoken() const
+    {
+        QStringList texts;
+        for (const auto &call : calls)
+            if (call.operation == QLatin1String("speak"))
+                texts << call.arguments.value(0);
+        return texts;
+    }
+    void ctrlL()
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
+    }
+
+private slots:
+    void init()
+    {
+        calls.clear();
+        prompts = std::make_unique<ScriptedPrompts>();
+        env = std::make_unique<TestPlatform>();
+        TestPlatform::start(state, std::make_unique<RecordingEngine>(&calls, QStringList{QStringLiteral("普通话")}));
+        window = new app::主窗口(state, env->platform, env->desktop);
+        window->created();
+        window->show();
+        window->设置文本内容(小说);
+    }
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+        state.语音对象.reset();
+        prompts.reset();
+        env.reset();
+    }
+
+    void lists_the_chapters_and_opens_once()
+    {
+        QVERIFY(!chapters());
+        ctrlL();
+        QVERIFY(chapters() && chapters()->isVisible());
+        QCOMPARE(chapters()->windowTitle(), QStringLiteral("章节目录"));
+        QCOMPARE(titles(),
+                 (QStringList{QStringLiteral("红楼梦"), QStringLiteral("第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀"),
+                              QStringLiteral("第二回 贾夫人仙逝扬州城 冷子兴演说荣国府"),
+                              QStringLiteral("第3回 托内兄如海荐西宾")}));
+        app::章节目录窗口 *first = chapters();
+        ctrlL();
+        QCOMPARE(window->findChildren<QWidget *>(QStringLiteral("章节目录窗口")).size(), 1);
+        QCOMPARE(chapters(), first);
+        QVERIFY(QTest::qWaitForWindowActive(first));
+    }
+
+    // Arrow keys move the box's cursor to each chapter; Enter reads from the
+    // chosen one, without the welcome words; the chapter heard is marked.
+    void moves_reads_and_marks()
+    {
+        ctrlL();
+        QListWidget &list = chapters()->列表();
+        list.setFocus();
+        list.setCurrentRow(1);
+        QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(list.currentRow(), 2);
+        const int second = int(小说.indexOf(QStringLiteral("第二回")));
+        QCOMPARE(ui().文本->textCursor().position(), second);
+
+        QTest::keyClick(&list, Qt::Key_Return);
+        QCOMPARE(spoken(), QStringList{小说.mid(second)});
+        QVERIFY(ui().停止->isEnabled());
+        engine().reach(小说.mid(second).indexOf(QStringLiteral("且说")), 2); // in the last chapter
+        QVERIFY(list.item(3)->font().bold());
+        QVERIFY(!list.item(2)->font().bold());
+        QCOMPARE(list.item(3)->data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("正在朗读"));
+    }
+
+    // A change of the box shows in the open list a moment later.
+    void follows_the_box()
+    {
+        ctrlL();
+        window->设置文本内容(小说 + QStringLiteral("\n尾声\n完。"));
+        QTRY_COMPARE(titles().size(), 5);
+        QCOMPARE(titles().back(), QStringLiteral("尾声"));
+        window->设置文本内容(QStringLiteral("没有章节的一段话。"));
+        QTRY_COMPARE(titles(), QStringList{QStringLiteral("没有章节的一段话。")});
+    }
+};
+
+QTEST_MAIN(ChapterListTest)
+#include "test_chapter_list.moc"
