@@ -194,6 +194,10 @@ bool SoundFileWriter::setUpEncoder(int sampleRate)
     return true;
 }
 
+// The encoders of MP3 and Opus count samples as written even when the
+// file took none of their bytes (a full disk); the error stays behind.
+bool SoundFileWriter::written() const { return sf_error(m_file) == SF_ERR_NO_ERROR; }
+
 bool SoundFileWriter::write(const std::int16_t *samples, std::size_t count)
 {
     if (!m_file)
@@ -203,7 +207,7 @@ bool SoundFileWriter::write(const std::int16_t *samples, std::size_t count)
     if (m_converter)
         return writeConverted(samples, count, false);
     const auto n = static_cast<sf_count_t>(count);
-    if (sf_write_short(m_file, samples, n) != n)
+    if (sf_write_short(m_file, samples, n) != n || !written())
         return fail(QStringLiteral("无法写入文件：%1").arg(QString::fromUtf8(sf_strerror(m_file))));
     return true;
 }
@@ -230,7 +234,7 @@ bool SoundFileWriter::writeConverted(const std::int16_t *samples, std::size_t co
             return fail(QStringLiteral("无法转换采样率：%1").arg(QString::fromUtf8(src_strerror(error))));
         used += std::size_t(data.input_frames_used);
         const sf_count_t made = data.output_frames_gen;
-        if (made > 0 && sf_write_float(m_file, m_out.data(), made) != made)
+        if (made > 0 && (sf_write_float(m_file, m_out.data(), made) != made || !written()))
             return fail(QStringLiteral("无法写入文件：%1").arg(QString::fromUtf8(sf_strerror(m_file))));
         // Done once all input is taken and the converter has nothing more
         // to give for it.

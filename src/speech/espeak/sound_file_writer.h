@@ -67,6 +67,7 @@ private:
     bool fail(const QString &why);
     bool setUpEncoder(int sampleRate);
     bool writeConverted(const std::int16_t *samples, std::size_t count, bool last);
+    bool written() const;
 
     sf_private_tag *m_file = nullptr;
     SRC_STATE_tag *m_converter = nullptr; // only while rates are converted
