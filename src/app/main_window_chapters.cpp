@@ -4,6 +4,7 @@
 #include "ui_main_window.h"
 
 #include <QFutureWatcher>
+#include <QScreen>
 #include <QtConcurrent>
 
 namespace app {
@@ -30,6 +31,12 @@ void 主窗口::章节目录_被触发()
         };
         查找章节();
         m_章节窗口->显示章节(m_章节);
+        // Beside the main window, where it leaves the text in view.
+        const QRect screen = this->screen()->availableGeometry();
+        QPoint at = frameGeometry().topRight() + QPoint(8, 0);
+        if (at.x() + m_章节窗口->width() > screen.right())
+            at.setX(std::max(screen.left(), frameGeometry().left() - 8 - m_章节窗口->width()));
+        m_章节窗口->move(at);
         if (m_ui->停止->isEnabled() && m_上次位置)
             m_章节窗口->标记正在朗读(*m_上次位置);
     }
