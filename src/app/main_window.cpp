@@ -69,7 +69,8 @@ QIcon 程序图标()
     , 导入文本({Mode::Open, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："), 文本文件筛选, 文本默认扩展名})
     , 导出文本({Mode::Save, QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置："), 文本文件筛选, 文本默认扩展名})
     , 声音({Mode::Save, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："),
-            QStringLiteral("Ar-vex朗读声音文件|*.wav"), QStringLiteral(".wav")})
+            QStringLiteral("Ar-vex朗读声音文件|*.wav|MP3 声音文件|*.mp3|Opus 声音文件|*.opus"),
+            QStringLiteral(".wav|.mp3|.opus")})
     , m_state(state)
     , m_platform(platform)
     , m_desktop(desktop)

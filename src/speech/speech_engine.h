@@ -55,7 +55,8 @@ public:
     // speed with its next piece.
     virtual void setRate(int rate) = 0;
     // Starts rendering the whole text, with the current voice and rate, as
-    // a WAV file at `path`, and returns at once; see RenderJob, whose
+    // a sound file at `path`, and returns at once: MP3 for a name ending in
+    // ".mp3", Opus for ".opus" or ".ogg", WAV for any other; see RenderJob, whose
     // wait() serves callers that want to block. Speech under way pauses
     // meanwhile and then goes on.
     virtual std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path) = 0;

@@ -220,6 +220,35 @@ private slots:
                  (Calls{{"selectVoice", {"普通话"}}, {"setRate", {"5"}}, {"startRender", {"abc", path("声音.wav")}}}));
     }
 
+    // WAV stays the first and default type; the others are chosen by the
+    // dialog's type list, whose extension a bare name gets.
+    void speech_export_takes_the_chosen_type_data()
+    {
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("rendered");
+        QTest::newRow("WAV") << 0 << "声音"
+                             << "声音.wav";
+        QTest::newRow("MP3") << 1 << "声音"
+                             << "声音.mp3";
+        QTest::newRow("Opus") << 2 << "声音"
+                              << "声音.opus";
+        QTest::newRow("a name with its own extension") << 1 << "声音.opus"
+                                                       << "声音.opus";
+    }
+    void speech_export_takes_the_chosen_type()
+    {
+        QFETCH(int, filterIndex);
+        QFETCH(QString, name);
+        QFETCH(QString, rendered);
+        window->设置文本内容("abc");
+        prompts->messageAnswers = {runtime::kAnswerYes};
+        prompts->fileAnswers.push_back(FileChoice{path(name), filterIndex});
+        window->控件().导出->click();
+        QCOMPARE(prompts->dialogFilters.back().first(), QStringLiteral("Ar-vex朗读声音文件 (*.wav)"));
+        QCOMPARE(calls.back(), (RecordingEngine::Call{"startRender", {"abc", path(rendered)}}));
+    }
+
     void speech_export_declined_or_cancelled_renders_nothing_data()
     {
         QTest::addColumn<int>("answer");

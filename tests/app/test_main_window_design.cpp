@@ -167,7 +167,8 @@ private slots:
         QTest::newRow("导出文本") << true << QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置：") << texts
                                   << textExtensions;
         QTest::newRow("声音") << true << QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录：")
-                              << QStringLiteral("Ar-vex朗读声音文件|*.wav") << QStringLiteral(".wav");
+                              << QStringLiteral("Ar-vex朗读声音文件|*.wav|MP3 声音文件|*.mp3|Opus 声音文件|*.opus")
+                              << QStringLiteral(".wav|.mp3|.opus");
     }
 
     void file_dialogs()
