@@ -71,6 +71,8 @@ QIcon 程序图标()
     , 声音({Mode::Save, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："),
             QStringLiteral("Ar-vex朗读声音文件|*.wav|MP3 声音文件|*.mp3|Opus 声音文件|*.opus"),
             QStringLiteral(".wav|.mp3|.opus")})
+    , 章节声音({Mode::Save, QStringLiteral("请为按章节导出的声音取个文件夹名："),
+                QStringLiteral("WAV 声音文件|*.wav|MP3 声音文件|*.mp3|Opus 声音文件|*.opus"), QStringLiteral("||")})
     , m_state(state)
     , m_platform(platform)
     , m_desktop(desktop)

@@ -46,6 +46,7 @@ public:
     runtime::FileDialog 导入文本;
     runtime::FileDialog 导出文本;
     runtime::FileDialog 声音;
+    runtime::FileDialog 章节声音; // the folder of a chapter export, and its type
     QTimer 时钟1;
     QTimer 时钟2;
 
@@ -144,6 +145,10 @@ private:
     void 按钮9_被单击(); // "导出文本"
     void 导出_被单击();
     std::optional<QString> 渲染到文件(const QString &content, const QString &path);
+    class 导出进度;
+    std::optional<QString> 渲染一份(const QString &content, const QString &path, const QString &title,
+                                    导出进度 &exporting, double from, double span);
+    void 按章节导出_被触发(); // "按章节导出声音…"
 
     // The saved text (main_window_saved_text.cpp).
     void 按钮6_被单击(); // "清空内容"
@@ -175,6 +180,7 @@ private:
     std::optional<导入文件> m_导入文件;
     settings::ReadingPositions m_朗读位置表;
     QAction *m_章节目录 = nullptr;
+    QAction *m_章节导出 = nullptr;
     QPointer<章节目录窗口> m_章节窗口; // while it is open
     std::vector<text::Chapter> m_章节;
     QTimer m_章节计时;    // a while after the last change

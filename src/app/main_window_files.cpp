@@ -3,9 +3,11 @@
 #include "app/runtime/prompts.h"
 #include "speech/reading/speed.h"
 #include "speech/render_job.h"
+#include "text/chapters.h"
 #include "text/text_file.h"
 #include "ui_main_window.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QScopeGuard>
@@ -61,36 +63,64 @@ void 主窗口::导出_被单击()
         警告(this, QStringLiteral("保存失败：") + path + u'\n' + *failure);
 }
 
-// Renders with the voice and the speed the window shows, on the engine's
-// worker, while a progress dialog shows how far it got and offers to cancel;
-// the window keeps repainting meanwhile. Returns when the file is written or
-// the render has ended: why it failed, or nothing when it was written or the
-// person cancelled it.
+// The progress of an export, with its 取消, while the export lasts. Not
+// modal: a window blocked by a modal dialog never hears its close box, and
+// a close must cancel the export. A second export cannot start meanwhile.
+class 主窗口::导出进度 {
+public:
+    导出进度(主窗口 &window, const QString &label)
+        : m_window(window)
+        , dialog(label, QStringLiteral("取消"), 0, 1000, &window)
+    {
+        dialog.setWindowTitle(window.windowTitle());
+        dialog.setWindowModality(Qt::NonModal);
+        dialog.setMinimumDuration(0);
+        dialog.setAutoClose(false);
+        dialog.setAutoReset(false);
+        dialog.setValue(0);
+        dialog.show();
+        m_window.m_ui->导出->setEnabled(false);
+        m_window.m_章节导出->setEnabled(false);
+    }
+    ~导出进度()
+    {
+        m_window.m_ui->导出->setEnabled(true);
+        m_window.m_章节导出->setEnabled(true);
+    }
+
+private:
+    主窗口 &m_window;
+
+public:
+    QProgressDialog dialog;
+    bool cancelled = false; // by 取消 or by closing the window
+};
+
 std::optional<QString> 主窗口::渲染到文件(const QString &content, const QString &path)
+{
+    导出进度 progress(*this, QStringLiteral("正在生成声音文件……"));
+    return 渲染一份(content, path, {}, progress, 0, 1);
+}
+
+// Renders with the voice and the speed the window shows, on the engine's
+// worker, while the progress shows how far it got (as the share `span` of
+// the whole from `from` on) and offers to cancel; the window keeps
+// repainting meanwhile. Returns when the file is written or the render has
+// ended: why it failed, or nothing when it was written or the person
+// cancelled it.
+std::optional<QString> 主窗口::渲染一份(const QString &content, const QString &path, const QString &title,
+                                        导出进度 &exporting, double from, double span)
 {
     选用所选声音();
     m_state.语音对象->setRate(reading::朗读速率(m_ui->速度->value()));
-    auto job = m_state.语音对象->startRender(content, path);
-
-    QProgressDialog progress(QStringLiteral("正在生成声音文件……"), QStringLiteral("取消"), 0, 1000, this);
-    progress.setWindowTitle(windowTitle());
-    // Not modal: a window blocked by a modal dialog never hears its close
-    // box, and a close must cancel the export. A second export cannot start
-    // meanwhile.
-    progress.setWindowModality(Qt::NonModal);
-    m_ui->导出->setEnabled(false);
-    const auto exportEnabledAgain = qScopeGuard([this] { m_ui->导出->setEnabled(true); });
-    progress.setMinimumDuration(0);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setValue(0);
-    progress.show();
+    auto job = m_state.语音对象->startRender(content, path, title);
+    QProgressDialog &progress = exporting.dialog;
 
     m_export = job.get();
     const auto exportEnded = qScopeGuard([this] { m_export = nullptr; });
     QEventLoop loop;
     connect(job.get(), &speech::RenderJob::progressChanged, &progress,
-            [&progress](double share) { progress.setValue(int(share * 1000)); });
+            [&progress, from, span](double share) { progress.setValue(int((from + share * span) * 1000)); });
     connect(job.get(), &speech::RenderJob::finished, &loop, &QEventLoop::quit);
     connect(&progress, &QProgressDialog::canceled, job.get(), &speech::RenderJob::cancel);
     if (!job->isFinished())
@@ -98,9 +128,73 @@ std::optional<QString> 主窗口::渲染到文件(const QString &content, const 
     // A cancel can cross the render's last piece; wait for its true end so
     // that nothing is left half written under the chosen name. A cancel,
     // from the dialog or from a close, is no failure.
-    if (job->wait() || job->cancelRequested())
+    if (job->wait())
         return std::nullopt;
+    if (job->cancelRequested()) {
+        exporting.cancelled = true;
+        return std::nullopt;
+    }
     return job->errorString();
+}
+
+namespace {
+
+const QString kSoundExtensions[] = {QStringLiteral(".wav"), QStringLiteral(".mp3"), QStringLiteral(".opus")};
+
+// A chapter's title as part of a file name: what a file name cannot hold on
+// any desktop becomes "_", and it is kept short.
+QString 文件名用(const QString &title)
+{
+    QString name;
+    for (QChar c : title)
+        name += c < u' ' || QStringView(u"/\\:*?\"<>|").contains(c) ? QChar(u'_') : c;
+    name = name.trimmed().left(80);
+    while (name.endsWith(u'.') || name.endsWith(u' '))
+        name.chop(1);
+    return name;
+}
+
+} // namespace
+
+// Every chapter becomes a sound file of its own, "001 第一回 ….mp3", in a
+// folder the person names, of the type they choose, its title in its tags.
+// Each file is whole or not there: a cancel leaves the finished chapters and
+// nothing of the one under way.
+void 主窗口::按章节导出_被触发()
+{
+    const QString content = 文本内容();
+    const std::vector<text::Chapter> chapters = text::findChapters(content);
+    if (chapters.empty()) {
+        runtime::messageBox(this, QStringLiteral("请输入需要朗读的内容！"));
+        return;
+    }
+    if (!章节声音.show(this))
+        return;
+    const QDir folder(章节声音.fileName());
+    if (!QDir().mkpath(folder.path())) {
+        runtime::messageBox(this, QStringLiteral("无法新建文件夹：") + folder.path(), runtime::kWarningOk);
+        return;
+    }
+    const QString extension = kSoundExtensions[std::clamp(章节声音.filterIndex(), 0, 2)];
+    const int count = int(chapters.size());
+    导出进度 progress(*this, QString());
+    for (int i = 0; i < count; ++i) {
+        const text::Chapter &chapter = chapters[std::size_t(i)];
+        const qsizetype end = i + 1 < count ? chapters[std::size_t(i) + 1].position : content.size();
+        const QString path = folder.filePath(
+            QStringLiteral("%1 %2%3").arg(i + 1, 3, 10, QChar(u'0')).arg(文件名用(chapter.title), extension));
+        progress.dialog.setLabelText(
+            QStringLiteral("正在生成第 %1/%2 章：%3").arg(i + 1).arg(count).arg(chapter.title));
+        const auto failure = 渲染一份(content.mid(chapter.position, end - chapter.position), path, chapter.title,
+                                      progress, double(i) / count, 1.0 / count);
+        if (failure) {
+            runtime::messageBox(this, QStringLiteral("保存失败：") + path + u'\n' + *failure, runtime::kWarningOk);
+            return;
+        }
+        if (progress.cancelled)
+            return;
+    }
+    m_ui->标签1->setText(QStringLiteral("已按章节导出 %1 个声音文件").arg(count));
 }
 
 } // namespace app

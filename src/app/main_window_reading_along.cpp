@@ -41,6 +41,8 @@ void 主窗口::设置朗读动作()
     connect(m_从上次停止处, &QAction::triggered, this, &主窗口::从上次停止处继续_被触发);
     m_章节目录 = 动作(this, QStringLiteral("章节目录"), QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(m_章节目录, &QAction::triggered, this, &主窗口::章节目录_被触发);
+    m_章节导出 = new QAction(QStringLiteral("按章节导出声音…"), this);
+    connect(m_章节导出, &QAction::triggered, this, &主窗口::按章节导出_被触发);
     m_章节计时.setSingleShot(true);
     m_章节计时.setInterval(300);
     connect(&m_章节计时, &QTimer::timeout, this, &主窗口::查找章节);
@@ -75,6 +77,7 @@ void 主窗口::文本_菜单被请求(const QPoint &at)
     menu->addAction(m_从上次停止处);
     menu->addSeparator();
     menu->addAction(m_章节目录);
+    menu->addAction(m_章节导出);
     menu->exec(m_ui->文本->viewport()->mapToGlobal(at));
 }
 

@@ -59,7 +59,9 @@ public:
     // ".mp3", Opus for ".opus" or ".ogg", WAV for any other; see RenderJob, whose
     // wait() serves callers that want to block. Speech under way pauses
     // meanwhile and then goes on.
-    virtual std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path) = 0;
+    // `title` goes into the file's tags where its format has them.
+    virtual std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path,
+                                                   const QString &title = {}) = 0;
 
     State state() const { return m_state; }
     // What went wrong last; kept until something else goes wrong.

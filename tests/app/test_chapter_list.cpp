@@ -7,6 +7,8 @@
 #include "support/test_platform.h"
 #include "ui_main_window.h"
 
+#include <QMenu>
+#include <QProgressDialog>
 #include <QtTest>
 
 using Calls = std::vector<RecordingEngine::Call>;
@@ -53,6 +55,31 @@ class ChapterListTest : public QObject {
                 texts << call.arguments.value(0);
         return texts;
     }
+    // "按章节导出声音…" from the box's menu, into `folder` as the type of
+    // filter `type`; `meanwhile` runs while the export is under way.
+    void exportChapters(const QString &folder, int type, std::function<void()> meanwhile = {})
+    {
+        prompts->fileAnswers.push_back(runtime::FileChoice{folder, type});
+        QTimer::singleShot(0, this, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            menu->close();
+            if (meanwhile)
+                QTimer::singleShot(0, this, meanwhile);
+            for (QAction *action : menu->actions())
+                if (action->text() == QStringLiteral("按章节导出声音…"))
+                    action->trigger();
+        });
+        emit ui().文本->customContextMenuRequested(QPoint(5, 5));
+    }
+    std::vector<RecordingEngine::Call> renders() const
+    {
+        std::vector<RecordingEngine::Call> found;
+        std::copy_if(calls.begin(), calls.end(), std::back_inserter(found),
+                     [](const auto &call) { return call.operation == QLatin1String("startRender"); });
+        return found;
+    }
+
     void ctrlL()
     {
         window->activateWindow();
@@ -118,6 +145,64 @@ private slots:
         QVERIFY(list.item(3)->font().bold());
         QVERIFY(!list.item(2)->font().bold());
         QCOMPARE(list.item(3)->data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("正在朗读"));
+    }
+
+    // Every chapter becomes a file of its own, numbered and named by its
+    // title, of the chosen type, with the title for its tags, in a folder
+    // made for them.
+    void exports_each_chapter_to_a_file_of_its_own()
+    {
+        window->设置文本内容(小说 + QStringLiteral("\n第4回 问/答:什么*是?\n完。"));
+        const QString folder = env->directory().file(u"有声书");
+        exportChapters(folder, 1);
+        const auto made = renders();
+        QCOMPARE(made.size(), 5u);
+        const QStringList names{"001 红楼梦.mp3", "002 第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀.mp3",
+                                "003 第二回 贾夫人仙逝扬州城 冷子兴演说荣国府.mp3", "004 第3回 托内兄如海荐西宾.mp3",
+                                "005 第4回 问_答_什么_是_.mp3"};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(made[std::size_t(i)].arguments.value(1), QDir(folder).filePath(names[i]));
+        QCOMPARE(made[1].arguments.value(0),
+                 QStringLiteral("第一回　甄士隐梦幻识通灵　贾雨村风尘怀闺秀\n"
+                                "此开卷第一回也。第四回中所说的事，这里不提。\n"));
+        QCOMPARE(made[1].arguments.value(2), QStringLiteral("第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀"));
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(ui().标签1->text(), QStringLiteral("已按章节导出 5 个声音文件"));
+        QVERIFY(prompts->messages.empty());
+    }
+
+    // The types of the list, WAV first; a failed chapter stops the export
+    // and says which.
+    void stops_at_a_failed_chapter()
+    {
+        engine().renderOk = false;
+        const QString folder = env->directory().file(u"有声书");
+        exportChapters(folder, 2);
+        QCOMPARE(prompts->dialogFilters.back(),
+                 (QStringList{"WAV 声音文件 (*.wav)", "MP3 声音文件 (*.mp3)", "Opus 声音文件 (*.opus)"}));
+        QCOMPARE(renders().size(), 1u);
+        QCOMPARE(prompts->messages.size(), 1u);
+        QCOMPARE(prompts->messages[0].text,
+                 "保存失败：" + QDir(folder).filePath("001 红楼梦.opus") + "\nrender failed");
+    }
+
+    // 取消 ends the export with the chapter under way: no later chapter is
+    // started, and a cancel is no failure.
+    void a_cancel_ends_the_export()
+    {
+        engine().finishRenders = false;
+        QString label;
+        exportChapters(env->directory().file(u"有声书"), 0, [&] {
+            // However the checks go, the render ends, so the export returns.
+            auto end = qScopeGuard([&] { engine().lastRender->complete(false, "cancelled"); });
+            auto *dialog = window->findChild<QProgressDialog *>();
+            QVERIFY(dialog);
+            label = dialog->labelText();
+            dialog->findChild<QPushButton *>()->click();
+        });
+        QCOMPARE(label, QStringLiteral("正在生成第 1/4 章：红楼梦"));
+        QCOMPARE(renders().size(), 1u);
+        QVERIFY(prompts->messages.empty());
     }
 
     // A change of the box shows in the open list a moment later.

@@ -116,9 +116,12 @@ public:
     // `finishRenders` off, stays open for the test to drive through `lastRender`.
     // Like a real render it fails when the engine is `broken` or the file's
     // folder does not exist.
-    std::unique_ptr<speech::RenderJob> startRender(const QString &text, const QString &path) override
+    // A title, when given, is kept after the path.
+    std::unique_ptr<speech::RenderJob> startRender(const QString &text, const QString &path,
+                                                   const QString &title = {}) override
     {
-        record(QStringLiteral("startRender"), {text, path});
+        record(QStringLiteral("startRender"),
+               title.isEmpty() ? QStringList{text, path} : QStringList{text, path, title});
         lastRender = std::make_shared<speech::RenderTicket>();
         const QDir folder = QFileInfo(path).absoluteDir();
         if (!broken.isEmpty())

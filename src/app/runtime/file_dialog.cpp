@@ -44,6 +44,7 @@ bool FileDialog::show(QWidget *parent)
         return false;
     // An existing file is opened as it is named, extension or not.
     const bool opensExisting = m_design.mode == FileDialogDesign::Mode::Open && QFileInfo::exists(choice->path);
+    m_filterIndex = choice->filterIndex;
     m_fileName = opensExisting ? choice->path
                                : completeFileName(choice->path, m_design.defaultExtensions, choice->filterIndex);
     return true;

@@ -34,10 +34,13 @@ public:
 
     const FileDialogDesign &design() const { return m_design; }
     const QString &fileName() const { return m_fileName; }
+    // The type chosen with it: the index of its filter pair, from 0.
+    int filterIndex() const { return m_filterIndex; }
 
 private:
     FileDialogDesign m_design;
     QString m_fileName; // starts empty, with no initial folder
+    int m_filterIndex = 0;
 };
 
 } // namespace runtime

@@ -101,14 +101,14 @@ public:
         return true;
     }
 
-    std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path) override
+    std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path, const QString &title = {}) override
     {
         if (!prepare()) {
             auto failed = std::make_shared<RenderTicket>();
             failed->complete(false, errorString());
             return std::make_unique<RenderJob>(failed);
         }
-        return std::make_unique<RenderJob>(m_worker.render(text, path));
+        return std::make_unique<RenderJob>(m_worker.render(text, path, title));
     }
 
     void setRate(int rate) override { m_worker.setRateStep(rate); }
