@@ -485,6 +485,12 @@ private slots:
         QVERIFY2(search, "the search window did not open");
         STEP(reader.setText(k搜索框, QStringLiteral("红楼梦")));
         STEP(reader.press(k搜索));
+        // What the window showed, kept where a failure can be looked at. A web
+        // view in the sanitizer build on a busy machine may take its time.
+        const auto keepScreenshot = qScopeGuard([&] {
+            if (QTest::currentTestFailed())
+                screenshot(*search).save(QDir::current().filePath(QStringLiteral("search-window-failed.png")));
+        });
         QTRY_VERIFY2_WITH_TIMEOUT(
             [&] {
                 const QImage results = screenshot(*search).copy(k搜索结果);
@@ -494,7 +500,7 @@ private slots:
                         marked += qGray(results.pixel(x, y)) < 160;
                 return marked > 200;
             }(),
-            "the search showed a blank view", 30000);
+            "the search showed a blank view", 60000);
         QVERIFY(x11::requestClose(*search));
         QVERIFY(x11::waitUntilGone(*search, std::chrono::seconds(10)));
 
