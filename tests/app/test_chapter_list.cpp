@@ -2,16 +2,9 @@
 // call: Ctrl+L opens one "章节目录" window and brings it to the front again,
 // choosing a chapter moves the cursor, Enter reads from it, the chapter
 // being read is marked, and the list follows the box's changes.
-#include "app/main_window.h"
-#include "support/scripted_prompts.h"
-#include "support/test_platform.h"
-#include "ui_main_window.h"
+#include "support/main_window_fixture.h"
 
-#include <QMenu>
 #include <QProgressDialog>
-#include <QtTest>
-
-using Calls = std::vector<RecordingEngine::Call>;
 
 namespace {
 const QString 欢迎语 = QStringLiteral("欢迎使用糯鸥语音朗读助手！程序即将开始朗读，请稍候。。");
@@ -24,17 +17,9 @@ const QString 小说 = QStringLiteral("红楼梦\n"
                                     "且说雨村。");
 } // namespace
 
-class ChapterListTest : public QObject {
+class ChapterListTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    Calls calls;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TestPlatform> env;
-    app::ProcessState state;
-    app::主窗口 *window = nullptr;
-
-    Ui::主窗口设计 &ui() { return window->控件(); }
-    RecordingEngine &engine() { return static_cast<RecordingEngine &>(*state.语音对象); }
     // The window has no meta-object of its own: found by its name.
     app::章节目录窗口 *chapters()
     {
@@ -47,66 +32,25 @@ class ChapterListTest : public QObject {
             found << chapters()->列表().item(i)->text();
         return found;
     }
-    QStringList spoken() const
-    {
-        QStringList texts;
-        for (const auto &call : calls)
-            if (call.operation == QLatin1String("speak"))
-                texts << call.arguments.value(0);
-        return texts;
-    }
     // "按章节导出声音…" from the box's menu, into `folder` as the type of
     // filter `type`; `meanwhile` runs while the export is under way.
     void exportChapters(const QString &folder, int type, std::function<void()> meanwhile = {})
     {
         prompts->fileAnswers.push_back(runtime::FileChoice{folder, type});
-        QTimer::singleShot(0, this, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            menu->close();
-            if (meanwhile)
-                QTimer::singleShot(0, this, meanwhile);
-            for (QAction *action : menu->actions())
-                if (action->text() == QStringLiteral("按章节导出声音…"))
-                    action->trigger();
-        });
-        emit ui().文本->customContextMenuRequested(QPoint(5, 5));
+        chooseFromMenu(QStringLiteral("按章节导出声音…"), std::move(meanwhile));
     }
-    std::vector<RecordingEngine::Call> renders() const
-    {
-        std::vector<RecordingEngine::Call> found;
-        std::copy_if(calls.begin(), calls.end(), std::back_inserter(found),
-                     [](const auto &call) { return call.operation == QLatin1String("startRender"); });
-        return found;
-    }
+    Calls renders() const { return callsNamed("startRender"); }
 
-    void ctrlL()
-    {
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
-    }
+    void ctrlL() { key(Qt::CTRL | Qt::Key_L); }
 
 private slots:
     void init()
     {
-        calls.clear();
-        prompts = std::make_unique<ScriptedPrompts>();
-        env = std::make_unique<TestPlatform>();
-        TestPlatform::start(state, std::make_unique<RecordingEngine>(&calls, QStringList{QStringLiteral("普通话")}));
-        window = new app::主窗口(state, env->platform, env->desktop);
-        window->created();
-        window->show();
+        setUp();
+        open();
         window->设置文本内容(小说);
     }
-    void cleanup()
-    {
-        delete window;
-        window = nullptr;
-        state.语音对象.reset();
-        prompts.reset();
-        env.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void lists_the_chapters_and_opens_once()
     {

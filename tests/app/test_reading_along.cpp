@@ -2,17 +2,13 @@
 // call: pausing on F6, reading from the cursor (F5) or the selection
 // (Shift+F5), the sentence being heard highlighted and followed, and the
 // place reached in an imported file found again after a restart.
-#include "app/main_window.h"
-#include "support/scripted_prompts.h"
-#include "support/test_platform.h"
-#include "ui_main_window.h"
+#include "support/main_window_fixture.h"
 
 #include <QFile>
 #include <QMenu>
 #include <QScrollBar>
 #include <QtTest>
 
-using Calls = std::vector<RecordingEngine::Call>;
 using State = speech::SpeechEngine::State;
 
 namespace {
@@ -20,59 +16,9 @@ const QString 欢迎语 = QStringLiteral("欢迎使用糯鸥语音朗读助手�
 const QString 三句 = QStringLiteral("第一句话。第二句话！第三句话？");
 } // namespace
 
-class ReadingAlongTest : public QObject {
+class ReadingAlongTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
-    Calls calls;
-    std::unique_ptr<ScriptedPrompts> prompts;
-    std::unique_ptr<TestPlatform> env;
-    app::ProcessState state;
-    app::主窗口 *window = nullptr;
-
-    Ui::主窗口设计 &ui() { return window->控件(); }
-    RecordingEngine &engine() { return static_cast<RecordingEngine &>(*state.语音对象); }
-    QString status() { return ui().标签1->text(); }
-
-    // A main window after its created event, shown and active, so its
-    // function keys work.
-    void open()
-    {
-        TestPlatform::start(
-            state,
-            std::make_unique<RecordingEngine>(&calls, QStringList{QStringLiteral("普通话"), QStringLiteral("粤语")}));
-        window = new app::主窗口(state, env->platform, env->desktop);
-        window->created();
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-    }
-    void close()
-    {
-        delete window;
-        window = nullptr;
-        state.语音对象.reset();
-    }
-
-    QStringList spoken() const
-    {
-        QStringList texts;
-        for (const auto &call : calls)
-            if (call.operation == QLatin1String("speak"))
-                texts << call.arguments.value(0);
-        return texts;
-    }
-    int count(const char *operation) const
-    {
-        return int(std::count_if(calls.begin(), calls.end(),
-                                 [&](const auto &call) { return call.operation == QLatin1String(operation); }));
-    }
-    // A key pressed in the window, active again after a menu.
-    void key(QKeyCombination keys)
-    {
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(window, keys.key(), keys.keyboardModifiers());
-    }
     void select(qsizetype from, qsizetype to)
     {
         QTextCursor cursor(ui().文本->document());
@@ -87,21 +33,6 @@ class ReadingAlongTest : public QObject {
         if (selections.isEmpty())
             return {-1, -1};
         return {selections[0].cursor.selectionStart(), selections[0].cursor.selectionEnd()};
-    }
-    // The entries of the box's context menu, as a person sees them.
-    QStringList menuEntries()
-    {
-        QStringList entries;
-        QTimer::singleShot(0, this, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            for (QAction *action : menu->actions())
-                if (!action->isSeparator())
-                    entries << action->text().section(u'\t', 0, 0) + (action->isEnabled() ? "" : " (off)");
-            menu->close();
-        });
-        emit ui().文本->customContextMenuRequested(QPoint(5, 5));
-        return entries;
     }
     QString writeBook(const QString &name, const QByteArray &bytes)
     {
@@ -119,18 +50,8 @@ class ReadingAlongTest : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        calls.clear();
-        prompts = std::make_unique<ScriptedPrompts>();
-        env = std::make_unique<TestPlatform>();
-    }
-    void cleanup()
-    {
-        close();
-        prompts.reset();
-        env.reset();
-    }
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     // F6 pauses and resumes, says so on the status line and in the menu,
     // and 停 止 阅 读 still stops a paused reading.
@@ -139,7 +60,7 @@ private slots:
         open();
         window->设置文本内容(三句);
         key(Qt::Key_F6); // nothing is being read
-        QCOMPARE(count("pause"), 0);
+        QCOMPARE(int(callsNamed("pause").size()), 0);
 
         ui().朗读->click();
         key(Qt::Key_F6);
@@ -161,8 +82,8 @@ private slots:
         QCOMPARE(status(), QStringLiteral("朗读已终止！"));
         QVERIFY(ui().朗读->isEnabled());
         QVERIFY(menuEntries().contains(QStringLiteral("暂停朗读 (off)")));
-        QCOMPARE(count("pause"), 2);
-        QCOMPARE(count("resume"), 1);
+        QCOMPARE(int(callsNamed("pause").size()), 2);
+        QCOMPARE(int(callsNamed("resume").size()), 1);
     }
 
     // F5 reads from the cursor to the end, Shift+F5 the selection, neither
@@ -183,7 +104,7 @@ private slots:
         QVERIFY(menuEntries().contains(QStringLiteral("朗读选中内容")));
         key(Qt::SHIFT | Qt::Key_F5); // while reading: the selection replaces it
         QCOMPARE(spoken().value(1), QStringLiteral("第二句话！"));
-        QCOMPARE(count("stop"), 1);
+        QCOMPARE(int(callsNamed("stop").size()), 1);
 
         ui().停止->click();
         select(三句.size(), 三句.size());
@@ -268,15 +189,7 @@ private slots:
         QCOMPARE(ui().文本->textCursor().position(), 6);
         QCOMPARE(status(), QStringLiteral("已定位到上次朗读的位置"));
         calls.clear();
-        QTimer::singleShot(0, this, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            QVERIFY(menu);
-            for (QAction *action : menu->actions())
-                if (action->text() == QStringLiteral("从上次停止处继续"))
-                    action->trigger();
-            menu->close();
-        });
-        emit ui().文本->customContextMenuRequested(QPoint(5, 5));
+        chooseFromMenu(QStringLiteral("从上次停止处继续"));
         QCOMPARE(spoken().value(0), (三句 + "\n" + QString(300, u'a')).mid(6));
         ui().停止->click();
         key(Qt::CTRL | Qt::Key_F5); // the same from the keyboard
