@@ -4,6 +4,7 @@
 // renders cut in and speech resumes without losing or repeating a sample,
 // and a render the synthesiser gives up on, or that says nothing, leaves no
 // file.
+#include "holding_output.h"
 #include "speech/espeak/sound_file_writer.h"
 #include "speech/espeak/speech_worker.h"
 #include "speech/render_ticket.h"
@@ -80,7 +81,7 @@ private:
     int m_rate = 0;
 };
 
-class GatedOutput final : public PlaybackOutput {
+class GatedOutput final : public HoldingOutput {
 public:
     bool begin(int, QString *error) override
     {
@@ -107,16 +108,6 @@ public:
         }
         return count;
     }
-    bool finish(const CancelCheck &cancelled) override
-    {
-        std::unique_lock lock(m_mutex);
-        while (m_held) {
-            if (cancelled())
-                return false;
-            m_changed.wait_for(lock, std::chrono::milliseconds(5));
-        }
-        return true;
-    }
     void silence() override
     {
         // A slow flush, like a round trip to the sound server: the queue is
@@ -131,22 +122,6 @@ public:
         m_held = false;
         m_changed.notify_all();
     }
-    void hold() override
-    {
-        std::lock_guard lock(m_mutex);
-        m_held = true;
-    }
-    void release() override
-    {
-        std::lock_guard lock(m_mutex);
-        m_held = false;
-        m_changed.notify_all();
-    }
-    // What is written is heard at once. Asked from within `cancelled`,
-    // with the lock held.
-    std::uint64_t heardSamples() override { return m_taken; }
-    void interrupt() override { m_changed.notify_all(); }
-
     void allow(std::size_t samples)
     {
         std::lock_guard lock(m_mutex);
@@ -169,11 +144,7 @@ public:
     std::atomic<int> flushMs{0};
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
     std::size_t m_room = 0;
-    std::atomic<std::uint64_t> m_taken{0};
-    bool m_held = false;
     QString m_heard;
 };
 

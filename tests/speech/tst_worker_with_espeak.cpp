@@ -3,6 +3,7 @@
 // loses and repeats nothing of what espeak-ng said; and the words it reports as heard
 // lie, in order, on the words of the text asked for, Chinese read as pinyin,
 // English and the two mixed, across the pieces the text is spoken in.
+#include "holding_output.h"
 #include "speech/espeak/espeak_synthesizer.h"
 #include "speech/espeak/speech_worker.h"
 #include "speech/render_ticket.h"
@@ -22,7 +23,7 @@ namespace {
 // Takes samples about twenty times faster than they would play, so that a
 // speech lasts long enough to be paused in its middle; what it took counts
 // as heard.
-class RecordingOutput final : public PlaybackOutput {
+class RecordingOutput final : public HoldingOutput {
 public:
     bool begin(int, QString *) override { return true; }
     std::size_t write(const std::int16_t *samples, std::size_t count, const CancelCheck &cancelled) override
@@ -45,37 +46,12 @@ public:
         }
         return taken;
     }
-    bool finish(const CancelCheck &cancelled) override
-    {
-        std::unique_lock lock(m_mutex);
-        while (m_held) {
-            if (cancelled())
-                return false;
-            m_changed.wait_for(lock, std::chrono::milliseconds(5));
-        }
-        return true;
-    }
     void silence() override
     {
         std::lock_guard lock(m_mutex);
         m_held = false;
         m_changed.notify_all();
     }
-    void hold() override
-    {
-        std::lock_guard lock(m_mutex);
-        m_held = true;
-    }
-    void release() override
-    {
-        std::lock_guard lock(m_mutex);
-        m_held = false;
-        m_changed.notify_all();
-    }
-    // Asked from within `cancelled`, with the lock held.
-    std::uint64_t heardSamples() override { return m_taken; }
-    void interrupt() override { m_changed.notify_all(); }
-
     std::vector<std::int16_t> samples()
     {
         std::lock_guard lock(m_mutex);
@@ -88,11 +64,7 @@ public:
     }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_held = false;
     std::vector<std::int16_t> m_samples;
-    std::atomic<std::uint64_t> m_taken{0};
 };
 
 // espeak-ng, and every sample it handed out, call by call. Its samples are
