@@ -15,6 +15,7 @@ up to the timeout (10 s unless told), until the control is there and shown.
   find CONTROL            prints its path
   name CONTROL            prints its accessible name
   states CONTROL          prints its states ("enabled sensitive showing …")
+  caret CONTROL           prints the caret's offset in its text
   press CONTROL           does its press action, once it has one (Qt offers
                           none while a button is disabled)
   set-text CONTROL        replaces its text with standard input (UTF-8)
@@ -225,6 +226,8 @@ def run(arguments):
         return node.get_name()
     if command == "states":
         return states_of(node)
+    if command == "caret":
+        return str(node.get_caret_offset())
     if command == "set-text":
         if not node.set_text_contents(sys.stdin.read()):
             raise Failure(f"{control} did not take the text")
@@ -243,7 +246,7 @@ def main():
     parser = argparse.ArgumentParser(description="Drives a program through AT-SPI.")
     parser.add_argument("--timeout", type=float, default=10.0)
     parser.add_argument("title")
-    parser.add_argument("command", choices=["find", "name", "states", "press", "set-text", "set-value",
+    parser.add_argument("command", choices=["find", "name", "states", "caret", "press", "set-text", "set-value",
                                             "wait", "wait-gone", "wait-name"])
     parser.add_argument("control")
     parser.add_argument("argument", nargs="?")

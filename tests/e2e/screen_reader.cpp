@@ -103,6 +103,14 @@ std::optional<QString> ScreenReader::find(const QString &control, int timeoutSec
 
 std::optional<QString> ScreenReader::name(const QString &control) { return run({QStringLiteral("name"), control}); }
 
+std::optional<int> ScreenReader::caret(const QString &control)
+{
+    const auto offset = run({QStringLiteral("caret"), control});
+    bool number = false;
+    const int value = offset ? offset->trimmed().toInt(&number) : 0;
+    return number ? std::optional(value) : std::nullopt;
+}
+
 std::optional<QStringList> ScreenReader::states(const QString &control)
 {
     const auto states = run({QStringLiteral("states"), control});

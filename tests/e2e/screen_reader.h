@@ -33,6 +33,8 @@ public:
     std::optional<QString> name(const QString &control);
     // Its states as AT-SPI names them: "enabled", "sensitive", "showing", …
     std::optional<QStringList> states(const QString &control);
+    // Where the caret stands in its text.
+    std::optional<int> caret(const QString &control);
     // Its press action; a disabled button has none and is not pressed.
     bool press(const QString &control, int timeoutSeconds = 10);
     bool setText(const QString &control, const QString &text);

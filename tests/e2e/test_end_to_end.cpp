@@ -388,6 +388,46 @@ private slots:
         STEP(reader.waitForName(status, k朗读已终止));
     }
 
+    // A small novel: Ctrl+L lists its chapters, which a screen reader finds;
+    // the second is chosen with the arrow keys and read from, and the box's
+    // caret follows the voice there.
+    void reads_a_novel_from_its_second_chapter()
+    {
+        QVERIFY(window);
+        MonitorRecorder monitor;
+        QString error;
+        QVERIFY2(monitor.start(&error), qPrintable(error));
+        const QString novel = QStringLiteral("第一回　夜色\n") + story(3) + QStringLiteral("第二回　晨光\n")
+            + QStringLiteral("天亮了，鸟儿在窗外叫个不停。\n").repeated(3);
+        const QString path = files.filePath("novel.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ansi::encode(novel));
+        file.close();
+        STEP(reader.press(k按钮1));
+        STEP(chooseFile("请选择 Ar-vex朗读助手 TXT文件位置：", path, kOpen));
+
+        QVERIFY(press(QStringLiteral("ctrl+l")));
+        STEP(reader.waitFor(QStringLiteral("list:章节目录")));
+        const auto list = x11::waitForWindow("章节目录", std::chrono::seconds(10));
+        QVERIFY2(list, "the chapter list did not open");
+        const auto closeList = qScopeGuard([&] { x11::requestClose(*list); });
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                   {"windowfocus", "--sync", QString::number(*list), "key", "Down", "Down", "Return"}),
+                 0);
+        STEP(reader.waitForName(status, k正在朗读));
+        QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after choosing a chapter");
+        const int second = int(novel.indexOf(QStringLiteral("第二回")));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            reader.caret(k文本).value_or(-1) > second,
+            qPrintable(QStringLiteral("the caret stands at %1, not in the second chapter (from %2)")
+                           .arg(reader.caret(k文本).value_or(-1))
+                           .arg(second)),
+            15000);
+        STEP(reader.press(k停止));
+        STEP(reader.waitForName(status, k朗读已终止));
+    }
+
     void imports_a_book_and_exports_its_text_and_speech()
     {
         QVERIFY(window);
