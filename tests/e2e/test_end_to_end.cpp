@@ -525,15 +525,20 @@ private slots:
         QVERIFY2(search, "the search window did not open");
         STEP(reader.setText(k搜索框, QStringLiteral("红楼梦")));
         STEP(reader.press(k搜索));
-        // What the window showed, kept where a failure can be looked at. A web
-        // view in the sanitizer build on a busy machine may take its time.
+        // The window as it is now, looked up again each time: Qt may give a
+        // window a new native window once a web view shows in it.
+        const auto searchWindow = [&] {
+            return screenshot(x11::waitForWindow(k搜索标题.toStdString(), std::chrono::seconds(2)).value_or(0));
+        };
+        // What it showed, kept where a failure can be looked at. A web view
+        // in the sanitizer build on a busy machine may take its time.
         const auto keepScreenshot = qScopeGuard([&] {
             if (QTest::currentTestFailed())
-                screenshot(*search).save(QDir::current().filePath(QStringLiteral("search-window-failed.png")));
+                searchWindow().save(QDir::current().filePath(QStringLiteral("search-window-failed.png")));
         });
         QTRY_VERIFY2_WITH_TIMEOUT(
             [&] {
-                const QImage results = screenshot(*search).copy(k搜索结果);
+                const QImage results = searchWindow().copy(k搜索结果);
                 int marked = 0;
                 for (int y = 0; y < results.height(); y += 2)
                     for (int x = 0; x < results.width(); x += 2)
@@ -541,6 +546,8 @@ private slots:
                 return marked > 200;
             }(),
             "the search showed a blank view", 60000);
+        search = x11::waitForWindow(k搜索标题.toStdString(), std::chrono::seconds(5));
+        QVERIFY(search);
         QVERIFY(x11::requestClose(*search));
         QVERIFY(x11::waitUntilGone(*search, std::chrono::seconds(10)));
 
