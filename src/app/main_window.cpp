@@ -23,6 +23,8 @@ const QString 文本文件筛选 = QStringLiteral(
     "Ar-vex批量处理-bat|*.bat|Ar-vex配置文本-ini|*.ini|Ar-vex安装信息-inf|*.inf|"
     "Ar-vex层叠样式表-css|*.css");
 const QString 文本默认扩展名 = QStringLiteral(".txt|.log|.dic|.bat|.ini|.inf|.css");
+// The sound types beside WAV, in the order of both sound dialogs.
+const QString 其他声音类型 = QStringLiteral("|MP3 声音文件|*.mp3|Opus 声音文件|*.opus");
 
 using Mode = runtime::FileDialogDesign::Mode;
 
@@ -69,10 +71,10 @@ QIcon 程序图标()
     , 导入文本({Mode::Open, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："), 文本文件筛选, 文本默认扩展名})
     , 导出文本({Mode::Save, QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置："), 文本文件筛选, 文本默认扩展名})
     , 声音({Mode::Save, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："),
-            QStringLiteral("Ar-vex朗读声音文件|*.wav|MP3 声音文件|*.mp3|Opus 声音文件|*.opus"),
-            QStringLiteral(".wav|.mp3|.opus")})
+            QStringLiteral("Ar-vex朗读声音文件|*.wav") + 其他声音类型, QStringLiteral(".wav|.mp3|.opus")})
+    // The name typed is a folder's: it gets no extension.
     , 章节声音({Mode::Save, QStringLiteral("请为按章节导出的声音取个文件夹名："),
-                QStringLiteral("WAV 声音文件|*.wav|MP3 声音文件|*.mp3|Opus 声音文件|*.opus"), QStringLiteral("||")})
+                QStringLiteral("WAV 声音文件|*.wav") + 其他声音类型, QStringLiteral("||")})
     , m_state(state)
     , m_platform(platform)
     , m_desktop(desktop)

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -127,7 +128,8 @@ private:
     void 从光标处朗读_被触发();     // F5
     void 朗读选中内容_被触发();     // Shift+F5
     void 从上次停止处继续_被触发(); // Ctrl+F5
-    void 从位置朗读(qsizetype from, qsizetype to);
+    // From `from` to `to`, or to the end of the box.
+    void 从位置朗读(qsizetype from, qsizetype to = std::numeric_limits<qsizetype>::max());
     void 语音_读到(qsizetype position, qsizetype length);
     void 保持暂停提示();
     void 记住朗读位置();
@@ -138,7 +140,7 @@ private:
     // (main_window_chapters.cpp).
     void 章节目录_被触发(); // Ctrl+L
     void 查找章节();
-    void 显示章节(std::vector<text::Chapter> chapters);
+    void 显示章节(const std::vector<text::Chapter> &chapters);
 
     // Files in and out (main_window_files.cpp).
     void 按钮1_被单击(); // "导 入 TXT 文 本"
@@ -182,9 +184,8 @@ private:
     QAction *m_章节目录 = nullptr;
     QAction *m_章节导出 = nullptr;
     QPointer<章节目录窗口> m_章节窗口; // while it is open
-    std::vector<text::Chapter> m_章节;
-    QTimer m_章节计时;    // a while after the last change
-    quint64 m_章节代 = 0; // the text the last search was for
+    QTimer m_章节计时;                 // a while after the last change
+    quint64 m_章节代 = 0;              // the text the last search was for
     std::unique_ptr<Ui::主窗口设计> m_ui;
 };
 

@@ -1,5 +1,6 @@
-// The chapters of the box's text: found again a while after each change,
-// on a worker for a book, and shown in the "章节目录" window (Ctrl+L).
+// The chapters of the box's text, shown in the "章节目录" window (Ctrl+L):
+// found when it opens and, while it is open, again a while after each
+// change, on a worker for a book. Nobody else needs them meanwhile.
 #include "app/main_window.h"
 #include "ui_main_window.h"
 
@@ -26,11 +27,8 @@ void 主窗口::章节目录_被触发()
             m_ui->文本->setTextCursor(cursor);
             m_ui->文本->centerCursor();
         };
-        m_章节窗口->朗读 = [this](qsizetype position) {
-            从位置朗读(position, m_ui->文本->document()->characterCount() - 1);
-        };
+        m_章节窗口->朗读 = [this](qsizetype position) { 从位置朗读(position); };
         查找章节();
-        m_章节窗口->显示章节(m_章节);
         // Beside the main window, where it leaves the text in view.
         const QRect screen = this->screen()->availableGeometry();
         QPoint at = frameGeometry().topRight() + QPoint(8, 0);
@@ -48,6 +46,8 @@ void 主窗口::章节目录_被触发()
 void 主窗口::查找章节()
 {
     m_章节计时.stop();
+    if (!m_章节窗口)
+        return;
     const quint64 generation = ++m_章节代;
     QString content = 文本内容();
     if (content.size() <= kSearchedAtOnce) {
@@ -63,11 +63,10 @@ void 主窗口::查找章节()
     watcher->setFuture(QtConcurrent::run([content = std::move(content)] { return text::findChapters(content); }));
 }
 
-void 主窗口::显示章节(std::vector<text::Chapter> chapters)
+void 主窗口::显示章节(const std::vector<text::Chapter> &chapters)
 {
-    m_章节 = std::move(chapters);
     if (m_章节窗口)
-        m_章节窗口->显示章节(m_章节);
+        m_章节窗口->显示章节(chapters);
 }
 
 } // namespace app

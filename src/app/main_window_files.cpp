@@ -139,8 +139,6 @@ std::optional<QString> 主窗口::渲染一份(const QString &content, const QSt
 
 namespace {
 
-const QString kSoundExtensions[] = {QStringLiteral(".wav"), QStringLiteral(".mp3"), QStringLiteral(".opus")};
-
 // A chapter's title as part of a file name: what a file name cannot hold on
 // any desktop becomes "_", and it is kept short.
 QString 文件名用(const QString &title)
@@ -175,7 +173,11 @@ void 主窗口::按章节导出_被触发()
         runtime::messageBox(this, QStringLiteral("无法新建文件夹：") + folder.path(), runtime::kWarningOk);
         return;
     }
-    const QString extension = kSoundExtensions[std::clamp(章节声音.filterIndex(), 0, 2)];
+    // The types are those of the single file's dialog, in its order.
+    const QString types = 声音.design().defaultExtensions;
+    QString extension = runtime::defaultExtensionAt(types, 章节声音.filterIndex());
+    if (extension.isEmpty())
+        extension = runtime::defaultExtensionAt(types, 0); // WAV
     const int count = int(chapters.size());
     导出进度 progress(*this, QString());
     for (int i = 0; i < count; ++i) {

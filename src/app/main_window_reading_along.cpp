@@ -46,7 +46,10 @@ void 主窗口::设置朗读动作()
     m_章节计时.setSingleShot(true);
     m_章节计时.setInterval(300);
     connect(&m_章节计时, &QTimer::timeout, this, &主窗口::查找章节);
-    connect(m_ui->文本, &QPlainTextEdit::textChanged, &m_章节计时, qOverload<>(&QTimer::start));
+    connect(m_ui->文本, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_章节窗口)
+            m_章节计时.start();
+    });
     m_ui->文本->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ui->文本, &QWidget::customContextMenuRequested, this, &主窗口::文本_菜单被请求);
     connect(m_ui->文本, &QPlainTextEdit::selectionChanged, this, &主窗口::更新朗读动作);
@@ -101,10 +104,7 @@ void 主窗口::保持暂停提示()
         m_ui->标签1->setText(朗读已暂停提示);
 }
 
-void 主窗口::从光标处朗读_被触发()
-{
-    从位置朗读(m_ui->文本->textCursor().position(), m_ui->文本->document()->characterCount() - 1);
-}
+void 主窗口::从光标处朗读_被触发() { 从位置朗读(m_ui->文本->textCursor().position()); }
 
 void 主窗口::朗读选中内容_被触发()
 {
@@ -116,7 +116,7 @@ void 主窗口::朗读选中内容_被触发()
 void 主窗口::从上次停止处继续_被触发()
 {
     if (m_上次位置)
-        从位置朗读(*m_上次位置, m_ui->文本->document()->characterCount() - 1);
+        从位置朗读(*m_上次位置);
 }
 
 // Reads the box from `from` to `to`, without the welcome and closing words;
