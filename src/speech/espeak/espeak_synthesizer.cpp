@@ -80,7 +80,7 @@ public:
         if (end < m_asked.size() && end > 0 && m_asked.at(end).isLowSurrogate()
             && m_asked.at(end - 1).isHighSurrogate())
             ++end;
-        while (begin < end && !isWordCharacter(pointAt(begin)))
+        while (begin < end && !isWordCharacter(codePointAt(m_asked, begin).value))
             begin += pointLength(begin);
         while (end > begin && !isWordCharacter(pointBefore(end)))
             end -= pointLength(end - 1);
@@ -88,13 +88,6 @@ public:
     }
 
 private:
-    char32_t pointAt(qsizetype i) const
-    {
-        const QChar c = m_asked.at(i);
-        if (c.isHighSurrogate() && i + 1 < m_asked.size() && m_asked.at(i + 1).isLowSurrogate())
-            return QChar::surrogateToUcs4(c, m_asked.at(i + 1));
-        return c.unicode();
-    }
     char32_t pointBefore(qsizetype end) const
     {
         const QChar c = m_asked.at(end - 1);

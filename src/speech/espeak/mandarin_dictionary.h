@@ -49,4 +49,17 @@ private:
 // Multilingual Plane is one, not two halves).
 inline int characterCount(QStringView text) { return int(text.toUcs4().size()); }
 
+// The code point that starts at `at`, and how many UTF-16 units it takes; a
+// lone half of a pair stands for itself.
+struct CodePoint {
+    char32_t value = 0;
+    qsizetype length = 1;
+};
+inline CodePoint codePointAt(QStringView text, qsizetype at)
+{
+    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(text[at], text[at + 1]), 2};
+    return {text[at].unicode(), 1};
+}
+
 } // namespace speech

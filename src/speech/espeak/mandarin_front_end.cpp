@@ -108,6 +108,10 @@ const QStringList *MandarinFrontEnd::wordReadings(const QString &word) const
 
 QStringList MandarinFrontEnd::characterReadings(char32_t character) const
 {
+    // Asked for every character of the text: no string is made for the
+    // corrections' sake when there are none.
+    if (!m_corrections.hasWords())
+        return m_builtIn->readingsOf(character);
     if (const QStringList *corrected = m_corrections.word(QString::fromUcs4(&character, 1)))
         return *corrected;
     return m_builtIn->readingsOf(character);
@@ -187,12 +191,6 @@ MandarinReading MandarinFrontEnd::read(QStringView text)
     refreshCorrections();
     MandarinReading out;
     const qsizetype size = text.size();
-    // The code point at `at` and its length in UTF-16 units.
-    const auto characterAt = [&](qsizetype at) -> std::pair<char32_t, qsizetype> {
-        if (text[at].isHighSurrogate() && at + 1 < size && text[at + 1].isLowSurrogate())
-            return {QChar::surrogateToUcs4(text[at], text[at + 1]), 2};
-        return {text[at].unicode(), 1};
-    };
     const auto readable = [&](char32_t c) { return isChinese(c) && !characterReadings(c).isEmpty(); };
     // A syllable and what stands beside it stay two words for espeak-ng.
     const auto joins = [](QChar c) { return !c.isSpace() && !c.isPunct() && !c.isSymbol(); };
@@ -204,8 +202,8 @@ MandarinReading MandarinFrontEnd::read(QStringView text)
     qsizetype at = 0;
     while (at < size) {
         const qsizetype from = at;
-        while (at < size && !readable(characterAt(at).first))
-            at += characterAt(at).second;
+        while (at < size && !readable(codePointAt(text, at).value))
+            at += codePointAt(text, at).length;
         if (at > from) {
             keepApart(text[from]);
             out.pieces.push_back({out.spoken.size(), at - from, from, at - from, true});
@@ -215,7 +213,7 @@ MandarinReading MandarinFrontEnd::read(QStringView text)
         std::vector<char32_t> run;
         std::vector<std::pair<qsizetype, qsizetype>> places;
         while (at < size) {
-            const auto [c, length] = characterAt(at);
+            const auto [c, length] = codePointAt(text, at);
             if (!readable(c))
                 break;
             run.push_back(c);
