@@ -7,9 +7,19 @@
 NUOOU_SINK=nuoou_null
 _sandbox_pids=()
 
+# Waits up to two seconds for the given processes to end, then kills them.
+_sandbox_reap() {
+  local pid i
+  for pid in "$@"; do
+    for i in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+}
+
 sandbox_stop() {
-  local pid
+  local pulse_pid=
   if [ -n "${_sandbox_pulse_started:-}" ]; then
+    pulse_pid=$(cat "$_sandbox_dir/run/pulse/pid" 2>/dev/null || true)
     pactl exit >/dev/null 2>&1 || true
   fi
   # Last started, first stopped: the accessibility bus before the session bus.
@@ -17,8 +27,13 @@ sandbox_stop() {
   for ((i = ${#_sandbox_pids[@]} - 1; i >= 0; i--)); do
     kill "${_sandbox_pids[i]}" 2>/dev/null || true
   done
+  # The sound server removes its socket and pid file as it exits; removing the
+  # directory under it would race with that.
+  _sandbox_reap $pulse_pid "${_sandbox_pids[@]}"
   _sandbox_pids=()
-  [ -n "${_sandbox_dir:-}" ] && rm -rf "$_sandbox_dir"
+  if [ -n "${_sandbox_dir:-}" ]; then
+    rm -rf "$_sandbox_dir" 2>/dev/null || { sleep 0.5; rm -rf "$_sandbox_dir" || true; }
+  fi
   return 0
 }
 
