@@ -13,7 +13,7 @@ int main(int argc, char **argv)
     web::prepareWebEngine();
     QApplication application(argc, argv);
     const base::ProgramDirectory directory = base::ProgramDirectory::ofExecutable();
-    const speech::EspeakBackend espeak({}, directory.file(u"pronunciation.txt"));
+    const speech::EspeakBackend espeak({}, directory.file(u"pronunciation.txt"), directory.file(u"nuoou-render"));
     const app::Platform platform{
         directory,
         [&espeak] { return espeak.makeEngine(); },

@@ -13,7 +13,8 @@ namespace {
 
 class EspeakEngine final : public SpeechEngine {
 public:
-    EspeakEngine(const QString &dataDir, const QString &pronunciationFile, std::shared_ptr<SpeechStreamShare> share)
+    EspeakEngine(const QString &dataDir, const QString &pronunciationFile, std::shared_ptr<SpeechStreamShare> share,
+                 std::shared_ptr<const RenderFarm> farm)
         : m_worker(
             std::make_unique<EspeakSynthesizer>(dataDir, pronunciationFile),
             std::make_unique<PulseOutput>(std::move(share)),
@@ -26,7 +27,8 @@ public:
                 QMetaObject::invokeMethod(
                     this, [this, speech, position, length] { wordHeard(speech, position, length); },
                     Qt::QueuedConnection);
-            })
+            },
+            std::move(farm))
     {}
 
     bool prepare() override
@@ -144,15 +146,18 @@ private:
 
 } // namespace
 
-EspeakBackend::EspeakBackend(QString espeakDataDir, QString pronunciationFile)
+EspeakBackend::EspeakBackend(QString espeakDataDir, QString pronunciationFile, QString renderProcess)
     : m_dataDir(std::move(espeakDataDir))
     , m_pronunciationFile(std::move(pronunciationFile))
     , m_share(std::make_shared<SpeechStreamShare>())
-{}
+{
+    if (!renderProcess.isEmpty())
+        m_farm = std::make_shared<RenderFarm>(std::move(renderProcess), m_dataDir, m_pronunciationFile);
+}
 
 std::unique_ptr<SpeechEngine> EspeakBackend::makeEngine() const
 {
-    return std::make_unique<EspeakEngine>(m_dataDir, m_pronunciationFile, m_share);
+    return std::make_unique<EspeakEngine>(m_dataDir, m_pronunciationFile, m_share, m_farm);
 }
 
 std::unique_ptr<SystemVolume> EspeakBackend::makeVolume() const { return std::make_unique<PulseSystemVolume>(m_share); }

@@ -18,11 +18,12 @@ bool hasSomethingToSay(const QString &text)
 } // namespace
 
 SpeechWorker::SpeechWorker(std::unique_ptr<Synthesizer> synthesizer, std::unique_ptr<PlaybackOutput> output,
-                           SpeechEndListener onSpeechEnd, WordListener onWord)
+                           SpeechEndListener onSpeechEnd, WordListener onWord, std::shared_ptr<const RenderFarm> farm)
     : m_synth(std::move(synthesizer))
     , m_output(std::move(output))
     , m_onSpeechEnd(std::move(onSpeechEnd))
     , m_onWord(std::move(onWord))
+    , m_farm(std::move(farm))
 {
     m_thread = std::thread([this] { run(); });
 }
@@ -303,23 +304,19 @@ void SpeechWorker::renderFile(RenderTask &task)
         written = writer.write(samples, count);
         return written;
     };
-    TextChunker chunker(task.text, kRenderPieceMin, kRenderPieceMax);
-    while (!chunker.atEnd()) {
-        const TextPiece piece = chunker.next();
-        const bool said = m_synth->synthesize(task.text.mid(piece.begin, piece.end - piece.begin), piece.sentenceEnd,
-                                              sink, {});
-        if (stopped()) {
-            writer.discard();
-            ticket.complete(false, QStringLiteral("已取消"));
-            return;
-        }
-        if (!said || !written) {
-            const QString why = written ? QStringLiteral("合成语音时出错") : writer.errorString();
-            writer.discard();
-            ticket.complete(false, why);
-            return;
-        }
-        ticket.report(double(piece.end) / double(chunker.size()));
+    const auto done = [&](const TextPiece &piece) { ticket.report(double(piece.end) / double(task.text.size())); };
+    QString failure = QStringLiteral("合成语音时出错");
+    const bool said = m_farm && m_farm->available() ? renderOnEveryCore(task, sink, done, stopped, &failure)
+                                                    : renderHere(task, sink, done, stopped);
+    if (stopped()) {
+        writer.discard();
+        ticket.complete(false, QStringLiteral("已取消"));
+        return;
+    }
+    if (!said || !written) {
+        writer.discard();
+        ticket.complete(false, written ? failure : writer.errorString());
+        return;
     }
     // A file of silence must not pass for the text read aloud.
     if (hasSomethingToSay(task.text) && !writer.heardSound()) {
@@ -332,6 +329,31 @@ void SpeechWorker::renderFile(RenderTask &task)
         return;
     }
     ticket.complete(true);
+}
+
+bool SpeechWorker::renderHere(const RenderTask &task, const SampleSink &sink, const RenderFarm::PieceDone &done,
+                              const RenderFarm::Stopped &stopped)
+{
+    TextChunker chunker(task.text, kRenderPieceMin, kRenderPieceMax);
+    while (!chunker.atEnd()) {
+        const TextPiece piece = chunker.next();
+        if (!m_synth->synthesize(task.text.mid(piece.begin, piece.end - piece.begin), piece.sentenceEnd, sink, {})
+            || stopped())
+            return false;
+        done(piece);
+    }
+    return true;
+}
+
+bool SpeechWorker::renderOnEveryCore(const RenderTask &task, const SampleSink &sink,
+                                     const RenderFarm::PieceDone &done, const RenderFarm::Stopped &stopped,
+                                     QString *failure)
+{
+    std::vector<TextPiece> pieces;
+    for (TextChunker chunker(task.text, RenderFarm::kPieceMin, RenderFarm::kPieceMax); !chunker.atEnd();)
+        pieces.push_back(chunker.next());
+    return m_farm->render(task.text, pieces, {task.settings.voice.id, task.settings.rateStep}, m_synth->sampleRate(),
+                          sink, done, stopped, failure);
 }
 
 } // namespace speech

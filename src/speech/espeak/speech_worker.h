@@ -1,6 +1,7 @@
 #pragma once
 
 #include "speech/espeak/playback_output.h"
+#include "speech/espeak/render_farm.h"
 #include "speech/espeak/synthesizer.h"
 #include "speech/espeak/text_chunker.h"
 #include "speech/espeak/voice_catalogue.h"
@@ -36,8 +37,11 @@ public:
     // length) of the speech's text is heard, in the order of the text.
     using WordListener = std::function<void(std::uint64_t speech, qsizetype position, qsizetype length)>;
 
+    // Renders to a file go to `farm` when its render process is there, and
+    // are synthesised here otherwise.
     SpeechWorker(std::unique_ptr<Synthesizer> synthesizer, std::unique_ptr<PlaybackOutput> output,
-                 SpeechEndListener onSpeechEnd = {}, WordListener onWord = {});
+                 SpeechEndListener onSpeechEnd = {}, WordListener onWord = {},
+                 std::shared_ptr<const RenderFarm> farm = {});
     ~SpeechWorker();
     SpeechWorker(const SpeechWorker &) = delete;
     SpeechWorker &operator=(const SpeechWorker &) = delete;
@@ -102,6 +106,10 @@ private:
     void run();
     void speakPiece(SpeakTask &task, const Settings &settings);
     void renderFile(RenderTask &task);
+    bool renderHere(const RenderTask &task, const SampleSink &sink, const RenderFarm::PieceDone &done,
+                    const RenderFarm::Stopped &stopped);
+    bool renderOnEveryCore(const RenderTask &task, const SampleSink &sink, const RenderFarm::PieceDone &done,
+                           const RenderFarm::Stopped &stopped, QString *failure);
     void apply(const Settings &settings);
     bool workWaiting() const;
     void speechEnded(std::uint64_t generation, SpeechEnd end, const QString &reason = {});
@@ -113,6 +121,7 @@ private:
     std::unique_ptr<PlaybackOutput> m_output;
     SpeechEndListener m_onSpeechEnd;
     WordListener m_onWord;
+    std::shared_ptr<const RenderFarm> m_farm;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
