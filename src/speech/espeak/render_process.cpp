@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -45,16 +46,34 @@ int cannotStart(const QString &why)
     return 2;
 }
 
+// Samples go out in blocks of this many: the program wakes once per block,
+// not once per 40 ms of speech.
+constexpr std::size_t kBlockSamples = 32 * 1024;
+
+bool sendSamples(const std::vector<std::int16_t> &samples)
+{
+    const auto tag = std::int32_t(samples.size());
+    return samples.empty()
+        || (records::writeAll(STDOUT_FILENO, &tag, sizeof tag)
+            && records::writeAll(STDOUT_FILENO, samples.data(), samples.size() * sizeof samples.front()));
+}
+
 // In the forked child: says the piece and ends.
 [[noreturn]] void sayPiece(speech::EspeakSynthesizer &synth, const QString &text, bool sentenceEnd)
 {
-    const auto sink = [](const std::int16_t *samples, std::size_t count) {
-        const auto tag = std::int32_t(count);
-        return count == 0
-            || (records::writeAll(STDOUT_FILENO, &tag, sizeof tag)
-                && records::writeAll(STDOUT_FILENO, samples, count * sizeof *samples));
+    std::vector<std::int16_t> block;
+    block.reserve(kBlockSamples);
+    bool sent = true;
+    const auto sink = [&](const std::int16_t *samples, std::size_t count) {
+        block.insert(block.end(), samples, samples + count);
+        if (block.size() >= kBlockSamples) {
+            sent = sendSamples(block);
+            block.clear();
+        }
+        return sent;
     };
-    ::_exit(synth.synthesize(text, sentenceEnd, sink, {}) ? 0 : 3);
+    const bool said = synth.synthesize(text, sentenceEnd, sink, {}) && sendSamples(block);
+    ::_exit(said ? 0 : 3);
 }
 
 QString whyItEnded(int status)
