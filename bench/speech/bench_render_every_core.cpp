@@ -129,9 +129,8 @@ int main(int argc, char **argv)
     getrusage(RUSAGE_CHILDREN, &children);
     const long long renderProcessPeak = children.ru_maxrss * 1024LL;
 
-    const double oneWorker = secondsOf([&] {
-        return renderWith(speech::EspeakBackend(), text, dir.filePath(QStringLiteral("one.wav")));
-    });
+    const double oneWorker = secondsOf(
+        [&] { return renderWith(speech::EspeakBackend(), text, dir.filePath(QStringLiteral("one.wav"))); });
     const auto espeakOn = [&](const QString &file) {
         return secondsOf([&] {
             return QProcess::execute(QStringLiteral("espeak-ng"),

@@ -150,7 +150,7 @@ private:
     class 导出进度;
     std::optional<QString> 渲染一份(const QString &content, const QString &path, const QString &title,
                                     导出进度 &exporting, double from, double span);
-    void 按章节导出_被触发(); // "按章节导出声音…"
+    void 按章节导出_被触发(); // "按章节导出声音…", Ctrl+Shift+E
 
     // The saved text (main_window_saved_text.cpp).
     void 按钮6_被单击(); // "清空内容"

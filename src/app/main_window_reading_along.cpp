@@ -41,7 +41,7 @@ void 主窗口::设置朗读动作()
     connect(m_从上次停止处, &QAction::triggered, this, &主窗口::从上次停止处继续_被触发);
     m_章节目录 = 动作(this, QStringLiteral("章节目录"), QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(m_章节目录, &QAction::triggered, this, &主窗口::章节目录_被触发);
-    m_章节导出 = new QAction(QStringLiteral("按章节导出声音…"), this);
+    m_章节导出 = 动作(this, QStringLiteral("按章节导出声音…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     connect(m_章节导出, &QAction::triggered, this, &主窗口::按章节导出_被触发);
     m_章节计时.setSingleShot(true);
     m_章节计时.setInterval(300);

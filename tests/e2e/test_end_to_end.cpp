@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sndfile.h>
+
 namespace {
 
 const QString kTitle = QStringLiteral("糯鸥语音朗读助手 1.0");
@@ -91,6 +93,27 @@ QByteArray byteList(const QString &text)
 QString story(int lines)
 {
     return QStringLiteral("第一章 夜色渐深，城里的灯一盏一盏亮了起来，他轻声读着手里的书。\n").repeated(lines);
+}
+
+// The render processes a process has started, by their process IDs.
+QList<qint64> renderProcessesOf(qint64 parent)
+{
+    QProcess pgrep;
+    pgrep.start(QStringLiteral("pgrep"), {"-P", QString::number(parent), "-x", "nuoou-render"});
+    pgrep.waitForFinished();
+    QList<qint64> found;
+    for (const QByteArray &line : pgrep.readAllStandardOutput().split('\n'))
+        if (!line.trimmed().isEmpty())
+            found << line.trimmed().toLongLong();
+    return found;
+}
+
+// Whether a process still runs (an ended one may linger unreaped).
+bool isRunning(qint64 pid)
+{
+    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype state = stat.lastIndexOf(") ");
+    return state >= 0 && stat.mid(state + 2, 1) != "Z";
 }
 
 } // namespace
@@ -175,13 +198,14 @@ class EndToEndTest : public QObject {
             == 0;
     }
 
-    // A key pressed in the window, as a person presses it.
-    bool press(const QString &key)
+    // Keys pressed in a window of the program, as a person presses them.
+    static bool keys(x11::WindowId in, const QStringList &keys)
     {
         return QProcess::execute(QStringLiteral("xdotool"),
-                                 {"windowfocus", "--sync", QString::number(window), "key", key})
+                                 QStringList{"windowfocus", "--sync", QString::number(in), "key"} + keys)
             == 0;
     }
+    bool press(const QString &key) { return keys(window, {key}); }
 
     // The window as it looks on the screen now.
     static QImage screenshot(x11::WindowId id)
@@ -412,9 +436,7 @@ private slots:
         const auto list = x11::waitForWindow("章节目录", std::chrono::seconds(10));
         QVERIFY2(list, "the chapter list did not open");
         const auto closeList = qScopeGuard([&] { x11::requestClose(*list); });
-        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
-                                   {"windowfocus", "--sync", QString::number(*list), "key", "Down", "Down", "Return"}),
-                 0);
+        QVERIFY(keys(*list, {"Down", "Down", "Return"}));
         STEP(reader.waitForName(status, k正在朗读));
         QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after choosing a chapter");
         const int second = int(novel.indexOf(QStringLiteral("第二回")));
@@ -426,6 +448,52 @@ private slots:
             15000);
         STEP(reader.press(k停止));
         STEP(reader.waitForName(status, k朗读已终止));
+    }
+
+    // Ctrl+Shift+E makes a file of each chapter; the type is chosen in the
+    // save dialog with the keyboard, as a screen-reader user chooses it.
+    void exports_the_chapters_as_opus()
+    {
+        QVERIFY(window);
+        const QStringList titles{QStringLiteral("第一回　夜色"), QStringLiteral("第二回　晨光")};
+        const QString novel = titles[0] + u'\n' + story(2) + titles[1] + u'\n'
+            + QStringLiteral("天亮了，鸟儿在窗外叫个不停。\n").repeated(2);
+        STEP(reader.setText(k文本, novel));
+        QVERIFY(press(QStringLiteral("ctrl+shift+e")));
+        const QString title = QStringLiteral("请为按章节导出的声音取个文件夹名：");
+        STEP(reader.waitFor(dialog(title)));
+        const QString folder = files.filePath("chapters");
+        STEP(reader.setText(kFileName, folder));
+
+        // From the name to the type, then two down to Opus.
+        const auto saveDialog = x11::waitForWindow(title.toStdString(), std::chrono::seconds(10));
+        QVERIFY2(saveDialog, "the save dialog has no window");
+        const QString wavType = QStringLiteral("combo box:WAV 声音文件");
+        QVERIFY(keys(*saveDialog, {"Tab"}));
+        QTRY_VERIFY_WITH_TIMEOUT(reader.states(wavType).value_or(QStringList()).contains(QStringLiteral("focused")),
+                                 5000);
+        QVERIFY(keys(*saveDialog, {"Down", "Down"}));
+        STEP(reader.waitFor(QStringLiteral("combo box:Opus 声音文件")));
+        STEP(reader.press(kSave));
+        STEP(reader.waitUntilGone(dialog(title)));
+        STEP(reader.waitForName(status, QStringLiteral("已按章节导出 2 个声音文件"), 60));
+
+        const QStringList made = QDir(folder).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(made.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QString &name = made[i];
+            QVERIFY2(name.startsWith(QStringLiteral("00%1 第").arg(i + 1)) && name.endsWith(QStringLiteral(".opus")),
+                     qPrintable(name));
+            SF_INFO info{};
+            SNDFILE *sound = sf_open(QFile::encodeName(QDir(folder).filePath(name)).constData(), SFM_READ, &info);
+            QVERIFY2(sound, sf_strerror(nullptr));
+            const char *tag = sf_get_string(sound, SF_STR_TITLE);
+            const QString tagged = tag ? QString::fromUtf8(tag) : QString();
+            sf_close(sound);
+            QCOMPARE(info.format & SF_FORMAT_SUBMASK, SF_FORMAT_OPUS);
+            QVERIFY2(double(info.frames) / info.samplerate > 1.0, qPrintable(name));
+            QCOMPARE(tagged, QString(titles[i]).replace(u'\u3000', u' ')); // as the chapter list shows it
+        }
     }
 
     void imports_a_book_and_exports_its_text_and_speech()
@@ -595,19 +663,10 @@ private slots:
     void closing_during_an_export_leaves_no_file()
     {
         QFETCH(bool, bySignal);
-        stopProgram(); // what a failure before left running
-        const QString problem = startProgram();
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-
-        const QString book = story(3000); // some 300 KB
-        STEP(reader.setText(k文本, book));
-        STEP(reader.waitForName(status, k可以朗读));
         QTemporaryDir folder;
         const QString wavPath = folder.filePath("book.wav");
-        STEP(reader.press(k导出));
-        STEP(reader.press(kYes));
-        STEP(chooseFile("请选择 Ar-vex朗读声音文件 保存目录：", wavPath, kSave));
-        STEP(reader.waitFor(kExporting));
+        const QList<qint64> renderers = startLongExport(wavPath);
+        QVERIFY(!renderers.isEmpty());
 
         if (bySignal)
             program.terminate();
@@ -620,9 +679,52 @@ private slots:
         }
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+        verifyEnded(renderers);
         const QStringList left =
             QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         QVERIFY2(left.isEmpty(), qPrintable("left behind: " + left.join(", ")));
+    }
+
+    // Even a program killed outright takes its render processes with it.
+    void render_processes_end_with_a_killed_program()
+    {
+        QTemporaryDir folder;
+        const QList<qint64> renderers = startLongExport(folder.filePath("book.wav"));
+        QVERIFY(!renderers.isEmpty());
+        program.kill();
+        QVERIFY(program.waitForFinished(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(renderers.begin(), renderers.end(), isRunning), 5000);
+    }
+
+private:
+    // Starts the program afresh and an export of some 300 KB, and gives the
+    // render processes that make its speech, one per core.
+    QList<qint64> startLongExport(const QString &wavPath)
+    {
+        stopProgram(); // what a failure before left running
+        const QString problem = startProgram();
+        if (!problem.isEmpty()) {
+            qWarning() << problem;
+            return {};
+        }
+        QList<qint64> renderers;
+        if (!(reader.setText(k文本, story(3000)) && reader.waitForName(status, k可以朗读) && reader.press(k导出)
+              && reader.press(kYes) && chooseFile("请选择 Ar-vex朗读声音文件 保存目录：", wavPath, kSave)
+              && reader.waitFor(kExporting))) {
+            qWarning() << reader.failure();
+            return {};
+        }
+        QDeadlineTimer deadline(10000);
+        while ((renderers = renderProcessesOf(program.processId())).isEmpty() && !deadline.hasExpired())
+            QTest::qWait(50);
+        return renderers;
+    }
+
+    static void verifyEnded(const QList<qint64> &renderers)
+    {
+        for (const qint64 renderer : renderers)
+            QVERIFY2(!isRunning(renderer),
+                     qPrintable(QStringLiteral("render process %1 outlived the program").arg(renderer)));
     }
 };
 

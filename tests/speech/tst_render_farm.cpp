@@ -42,10 +42,7 @@ std::vector<TextPiece> piecesOf(const QString &text, qsizetype min, qsizetype ma
 }
 
 // Whether this process has any child left, running or not yet reaped.
-bool hasChildren()
-{
-    return !(::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD);
-}
+bool hasChildren() { return !(::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD); }
 
 struct Rendered {
     bool ok = false;
@@ -143,12 +140,12 @@ private slots:
         const QString rate = QStringLiteral("printf '\\042\\126\\000\\000'\n");
         QTest::newRow("cannot start") << QStringLiteral("echo 没有这个声音 >&2\nexit 2\n")
                                       << QStringLiteral("没有这个声音");
-        QTest::newRow("killed mid-piece") << rate + QStringLiteral("kill -9 $$\n")
-                                          << QStringLiteral("进程被信号 9 终止");
-        QTest::newRow("ends without a word") << rate + QStringLiteral("exit 0\n")
-                                             << QStringLiteral("进程意外退出（0）");
-        QTest::newRow("wrong sample rate") << QStringLiteral("printf '\\100\\037\\000\\000'\nsleep 5\n")
-                                           << QStringLiteral("采样率不符（8000 Hz）");
+        QTest::newRow("killed mid-piece")
+            << rate + QStringLiteral("kill -9 $$\n") << QStringLiteral("进程被信号 9 终止");
+        QTest::newRow("ends without a word")
+            << rate + QStringLiteral("exit 0\n") << QStringLiteral("进程意外退出（0）");
+        QTest::newRow("wrong sample rate")
+            << QStringLiteral("printf '\\100\\037\\000\\000'\nsleep 5\n") << QStringLiteral("采样率不符（8000 Hz）");
         QTest::newRow("a piece that failed")
             << rate + QStringLiteral("printf '\\377\\377\\377\\377\\006\\000\\000\\000坏了'\nsleep 5\n")
             << QStringLiteral("坏了");

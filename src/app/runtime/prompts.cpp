@@ -8,6 +8,17 @@
 namespace runtime {
 namespace {
 
+// The filter chosen, by its place in the list. With the details hidden, Qt
+// may name it by its description alone, without " (*.ext)".
+int indexOfFilter(const QStringList &filters, const QString &chosen)
+{
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        if (filters[i] == chosen || filters[i].startsWith(chosen + QStringLiteral(" (")))
+            return int(i);
+    }
+    return -1;
+}
+
 class RealPrompts final : public Prompts {
 public:
     int messageBox(QWidget *parent, const QString &text, int flags, const QString &caption) override
@@ -57,11 +68,11 @@ public:
         dialog.setDefaultSuffix(suffixFor(0));
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                          [&dialog, &nameFilters, &suffixFor](const QString &filter) {
-                             dialog.setDefaultSuffix(suffixFor(int(nameFilters.indexOf(filter))));
+                             dialog.setDefaultSuffix(suffixFor(indexOfFilter(nameFilters, filter)));
                          });
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
-        return FileChoice{dialog.selectedFiles().first(), int(nameFilters.indexOf(dialog.selectedNameFilter()))};
+        return FileChoice{dialog.selectedFiles().first(), indexOfFilter(nameFilters, dialog.selectedNameFilter())};
     }
 };
 

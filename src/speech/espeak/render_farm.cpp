@@ -33,10 +33,7 @@ namespace records = render_records;
 // more pieces are handed out: about 16 MB.
 constexpr std::size_t kHeldSamplesMax = 8 * 1024 * 1024;
 
-QString failedBecause(const QString &reason)
-{
-    return QStringLiteral("生成声音的进程出错：%1").arg(reason);
-}
+QString failedBecause(const QString &reason) { return QStringLiteral("生成声音的进程出错：%1").arg(reason); }
 
 // Writing to a render process that has died must fail with EPIPE, not end
 // the program with SIGPIPE: the signal is held on this thread meanwhile and
@@ -52,8 +49,7 @@ public:
     ~PipeSignalHold()
     {
         const timespec now{};
-        while (sigtimedwait(&m_pipe, nullptr, &now) > 0) {
-        }
+        while (sigtimedwait(&m_pipe, nullptr, &now) > 0) {}
         pthread_sigmask(SIG_SETMASK, &m_before, nullptr);
     }
     PipeSignalHold(const PipeSignalHold &) = delete;
@@ -225,8 +221,7 @@ public:
         if (m_pid > 0) {
             ::kill(m_pid, SIGKILL);
             int status = 0;
-            while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {}
             m_pid = -1;
         }
         closeFd(m_out);
@@ -308,8 +303,8 @@ bool RenderFarm::available() const
     return helper.isFile() && helper.isExecutable();
 }
 
-bool RenderFarm::render(const QString &text, const std::vector<TextPiece> &pieces, const Voice &voice,
-                        int sampleRate, const SampleSink &sink, const PieceDone &pieceDone, const Stopped &stopped,
+bool RenderFarm::render(const QString &text, const std::vector<TextPiece> &pieces, const Voice &voice, int sampleRate,
+                        const SampleSink &sink, const PieceDone &pieceDone, const Stopped &stopped,
                         QString *error) const
 {
     if (pieces.empty())
@@ -380,8 +375,7 @@ bool RenderFarm::render(const QString &text, const std::vector<TextPiece> &piece
         for (auto &lane : lanes) {
             lane->readErrors();
             const bool open = lane->readOutput();
-            for (Record record = lane->nextRecord(); record.kind != Record::Incomplete;
-                 record = lane->nextRecord()) {
+            for (Record record = lane->nextRecord(); record.kind != Record::Incomplete; record = lane->nextRecord()) {
                 switch (record.kind) {
                 case Record::SampleRate:
                     if (record.sampleRate != sampleRate)
@@ -407,10 +401,8 @@ bool RenderFarm::render(const QString &text, const std::vector<TextPiece> &piece
                     if (!advance())
                         return false;
                     break;
-                case Record::Failed:
-                    return fail(record.reason);
-                case Record::Incomplete:
-                    break;
+                case Record::Failed: return fail(record.reason);
+                case Record::Incomplete: break;
                 }
             }
             lane->dropTakenRecords();

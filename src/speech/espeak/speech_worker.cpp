@@ -345,9 +345,8 @@ bool SpeechWorker::renderHere(const RenderTask &task, const SampleSink &sink, co
     return true;
 }
 
-bool SpeechWorker::renderOnEveryCore(const RenderTask &task, const SampleSink &sink,
-                                     const RenderFarm::PieceDone &done, const RenderFarm::Stopped &stopped,
-                                     QString *failure)
+bool SpeechWorker::renderOnEveryCore(const RenderTask &task, const SampleSink &sink, const RenderFarm::PieceDone &done,
+                                     const RenderFarm::Stopped &stopped, QString *failure)
 {
     std::vector<TextPiece> pieces;
     for (TextChunker chunker(task.text, RenderFarm::kPieceMin, RenderFarm::kPieceMax); !chunker.atEnd();)
