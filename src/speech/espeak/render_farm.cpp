@@ -94,6 +94,9 @@ public:
             return startFailed(error);
         }
         m_err = err[0];
+        // Room for a few blocks of samples: a process need not wait for the
+        // program to read each one (the kernel may give less; that is fine).
+        ::fcntl(m_out, F_SETPIPE_SZ, 1 << 20);
         ::fcntl(m_out, F_SETFL, O_NONBLOCK);
         ::fcntl(m_err, F_SETFL, O_NONBLOCK);
 
@@ -136,62 +139,42 @@ public:
             && records::writeAll(m_in, utf8.constData(), std::size_t(utf8.size()));
     }
 
-    // Takes in what the process wrote; false once it closed its output.
-    bool readOutput() { return readInto(m_out, m_received) && !m_outClosed; }
+    // Whether the process still has its output open.
+    bool outputOpen() const { return !m_outClosed; }
     void readErrors()
     {
-        readInto(m_err, m_errors);
+        readAvailable(m_err, m_errors);
         if (m_errors.size() > 4096)
             m_errors = m_errors.right(4096);
     }
 
-    // The next whole record received, or Incomplete.
+    // The next record the process wrote, or Incomplete when it is not all
+    // there yet. Each record is read straight into one buffer, exactly to
+    // its end, so its samples are copied once on their way from the pipe;
+    // they stay valid until the next call.
     Record nextRecord()
     {
-        Record record;
-        const qsizetype left = m_received.size() - m_read;
-        const char *at = m_received.constData() + m_read;
-        std::int32_t tag = 0;
-        if (left < qsizetype(sizeof tag))
-            return record;
-        std::memcpy(&tag, at, sizeof tag);
-        if (!hasSampleRate()) {
-            record.kind = Record::SampleRate;
-            record.sampleRate = m_sampleRate = tag;
-            m_read += sizeof tag;
-        } else if (tag > 0) {
-            const qsizetype size = qsizetype(sizeof tag) + qsizetype(tag) * qsizetype(sizeof(std::int16_t));
-            if (left < size)
-                return record;
-            record.kind = Record::Samples;
-            // Blocks are written whole and stay 2-aligned after the 4-byte tag.
-            record.samples = reinterpret_cast<const std::int16_t *>(at + sizeof tag);
-            record.count = std::size_t(tag);
-            m_read += size;
-        } else if (tag == records::kPieceDone) {
-            record.kind = Record::Done;
-            m_read += sizeof tag;
-        } else {
-            std::uint32_t length = 0;
-            if (left < qsizetype(sizeof tag + sizeof length))
-                return record;
-            std::memcpy(&length, at + sizeof tag, sizeof length);
-            const qsizetype size = qsizetype(sizeof tag + sizeof length) + qsizetype(length);
-            if (left < size)
-                return record;
-            record.kind = Record::Failed;
-            record.reason = QString::fromUtf8(at + sizeof tag + sizeof length, qsizetype(length));
-            m_read += size;
+        if (m_recordDone) {
+            m_have = 0;
+            m_recordDone = false;
         }
-        return record;
+        for (qsizetype need = recordSize(); m_have < need; need = recordSize()) {
+            if (m_record.size() < need)
+                m_record.resize(need);
+            const ssize_t n = ::read(m_out, m_record.data() + m_have, std::size_t(need - m_have));
+            if (n > 0) {
+                m_have += n;
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0 || errno != EAGAIN)
+                m_outClosed = true;
+            return {};
+        }
+        m_recordDone = true;
+        return takeRecord();
     }
-    // Forgets the records taken so far; what they pointed to goes with them.
-    void dropTakenRecords()
-    {
-        m_received.remove(0, m_read);
-        m_read = 0;
-    }
-
     // Why the process ended, once its output closed.
     QString whyItEnded()
     {
@@ -242,21 +225,59 @@ private:
     }
     void closeInput() { closeFd(m_in); }
 
-    bool readInto(int fd, QByteArray &buffer)
+    void readAvailable(int fd, QByteArray &buffer)
     {
-        char block[65536];
+        char block[4096];
         for (;;) {
             const ssize_t n = ::read(fd, block, sizeof block);
-            if (n > 0) {
+            if (n > 0)
                 buffer.append(block, n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n == 0 && fd == m_out)
-                m_outClosed = true;
-            return n == 0 || errno == EAGAIN;
+            else if (!(n < 0 && errno == EINTR))
+                return;
         }
+    }
+
+    std::int32_t tag() const
+    {
+        std::int32_t tag = 0;
+        std::memcpy(&tag, m_record.constData(), sizeof tag);
+        return tag;
+    }
+    // How long the record under way is, as far as what came of it tells.
+    qsizetype recordSize() const
+    {
+        constexpr auto kTag = qsizetype(sizeof(std::int32_t));
+        constexpr auto kLength = qsizetype(sizeof(std::uint32_t));
+        if (m_have < kTag || !hasSampleRate() || tag() == records::kPieceDone)
+            return kTag;
+        if (tag() > 0)
+            return kTag + qsizetype(tag()) * qsizetype(sizeof(std::int16_t));
+        if (m_have < kTag + kLength)
+            return kTag + kLength;
+        std::uint32_t length = 0;
+        std::memcpy(&length, m_record.constData() + kTag, sizeof length);
+        return kTag + kLength + qsizetype(length);
+    }
+    Record takeRecord()
+    {
+        Record record;
+        const char *body = m_record.constData() + sizeof(std::int32_t);
+        if (!hasSampleRate()) {
+            record.kind = Record::SampleRate;
+            record.sampleRate = m_sampleRate = tag();
+        } else if (tag() > 0) {
+            record.kind = Record::Samples;
+            // The buffer's data is aligned, and the samples follow a 4-byte tag.
+            record.samples = reinterpret_cast<const std::int16_t *>(body);
+            record.count = std::size_t(tag());
+        } else if (tag() == records::kPieceDone) {
+            record.kind = Record::Done;
+        } else {
+            record.kind = Record::Failed;
+            record.reason = QString::fromUtf8(body + sizeof(std::uint32_t),
+                                              m_have - qsizetype(sizeof(std::int32_t) + sizeof(std::uint32_t)));
+        }
+        return record;
     }
 
     // Waits up to `milliseconds` for the process to end.
@@ -283,8 +304,9 @@ private:
     int m_err = -1;
     bool m_outClosed = false;
     std::int32_t m_sampleRate = 0;
-    QByteArray m_received;
-    qsizetype m_read = 0;
+    QByteArray m_record;
+    qsizetype m_have = 0;
+    bool m_recordDone = false;
     QByteArray m_errors;
 };
 
@@ -374,7 +396,6 @@ bool RenderFarm::render(const QString &text, const std::vector<TextPiece> &piece
 
         for (auto &lane : lanes) {
             lane->readErrors();
-            const bool open = lane->readOutput();
             for (Record record = lane->nextRecord(); record.kind != Record::Incomplete; record = lane->nextRecord()) {
                 switch (record.kind) {
                 case Record::SampleRate:
@@ -405,8 +426,7 @@ bool RenderFarm::render(const QString &text, const std::vector<TextPiece> &piece
                 case Record::Incomplete: break;
                 }
             }
-            lane->dropTakenRecords();
-            if (!open && next < pieces.size())
+            if (!lane->outputOpen() && next < pieces.size())
                 return fail(lane->whyItEnded());
         }
     }
