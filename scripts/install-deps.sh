@@ -26,6 +26,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox libsox-fmt-all
   # a system tray on that display
   trayer
+  # checking the menu entry an install adds
+  desktop-file-utils
   # Qt's own dialogs in Chinese
   qt6-translations-l10n
   # a session bus with the accessibility bus, and what reaches the program through it as a screen reader does
