@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include <csignal>
 #include <fcntl.h>
@@ -159,8 +160,8 @@ public:
             m_recordDone = false;
         }
         for (qsizetype need = recordSize(); m_have < need; need = recordSize()) {
-            if (m_record.size() < need)
-                m_record.resize(need);
+            if (qsizetype(m_record.size()) < need)
+                m_record.resize(std::size_t(need));
             const ssize_t n = ::read(m_out, m_record.data() + m_have, std::size_t(need - m_have));
             if (n > 0) {
                 m_have += n;
@@ -240,7 +241,7 @@ private:
     std::int32_t tag() const
     {
         std::int32_t tag = 0;
-        std::memcpy(&tag, m_record.constData(), sizeof tag);
+        std::memcpy(&tag, m_record.data(), sizeof tag);
         return tag;
     }
     // How long the record under way is, as far as what came of it tells.
@@ -255,13 +256,13 @@ private:
         if (m_have < kTag + kLength)
             return kTag + kLength;
         std::uint32_t length = 0;
-        std::memcpy(&length, m_record.constData() + kTag, sizeof length);
+        std::memcpy(&length, m_record.data() + kTag, sizeof length);
         return kTag + kLength + qsizetype(length);
     }
     Record takeRecord()
     {
         Record record;
-        const char *body = m_record.constData() + sizeof(std::int32_t);
+        const char *body = m_record.data() + sizeof(std::int32_t);
         if (!hasSampleRate()) {
             record.kind = Record::SampleRate;
             record.sampleRate = m_sampleRate = tag();
@@ -304,7 +305,7 @@ private:
     int m_err = -1;
     bool m_outClosed = false;
     std::int32_t m_sampleRate = 0;
-    QByteArray m_record;
+    std::vector<char> m_record; // one record, exactly as long as it is
     qsizetype m_have = 0;
     bool m_recordDone = false;
     QByteArray m_errors;
