@@ -6,35 +6,32 @@
 
 namespace speech::render_records {
 
-bool writeAll(int fd, const void *data, std::size_t size)
+namespace {
+
+// Moves all `size` bytes with read() or write(), however many calls it takes.
+template <typename Byte, typename Call>
+bool moveAll(int fd, Byte *data, std::size_t size, Call call)
 {
-    const char *p = static_cast<const char *>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
+        const ssize_t n = call(fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return false;
-        p += n;
+        data += n;
         size -= std::size_t(n);
     }
     return true;
 }
 
-bool readAll(int fd, void *data, std::size_t size)
+} // namespace
+
+bool writeAll(int fd, const void *data, std::size_t size)
 {
-    char *p = static_cast<char *>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= std::size_t(n);
-    }
-    return true;
+    return moveAll(fd, static_cast<const char *>(data), size, ::write);
 }
+
+bool readAll(int fd, void *data, std::size_t size) { return moveAll(fd, static_cast<char *>(data), size, ::read); }
 
 bool writeFailure(int fd, const QString &reason)
 {
