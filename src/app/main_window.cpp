@@ -226,8 +226,8 @@ void 主窗口::closeEvent(QCloseEvent *event)
 bool 主窗口::结束嵌套事件循环()
 {
     bool running = false;
-    if (m_export) {
-        m_export->cancel();
+    for (speech::RenderJob *job : std::as_const(m_exports)) {
+        job->cancel();
         running = true;
     }
     if (QWidget *dialog = QApplication::activeModalWidget()) {

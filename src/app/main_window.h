@@ -148,8 +148,19 @@ private:
     void 导出_被单击();
     std::optional<QString> 渲染到文件(const QString &content, const QString &path);
     class 导出进度;
-    std::optional<QString> 渲染一份(const QString &content, const QString &path, const QString &title,
-                                    导出进度 &exporting, double from, double span);
+    // One sound file of an export: its text, its path, the title for its
+    // tags, and what the progress says while it is under way.
+    struct 渲染项 {
+        QString content;
+        QString path;
+        QString title;
+        QString label;
+    };
+    struct 渲染失败 {
+        QString path;
+        QString reason;
+    };
+    std::optional<渲染失败> 渲染(const std::vector<渲染项> &items, 导出进度 &exporting);
     void 按章节导出_被触发(); // "按章节导出声音…", Ctrl+Shift+E
 
     // The saved text (main_window_saved_text.cpp).
@@ -160,10 +171,10 @@ private:
     const Platform &m_platform;
     shell::Shell &m_desktop;
     std::unique_ptr<skins::SkinEngine> m_skinEngine;
-    QPointer<设置窗口> m_settings;         // while it is open
-    QPointer<QWidget> m_search;            // the novel search, while it is open
-    bool m_closing = false;                // inside the close request's wait
-    speech::RenderJob *m_export = nullptr; // the export under way, if any
+    QPointer<设置窗口> m_settings;        // while it is open
+    QPointer<QWidget> m_search;           // the novel search, while it is open
+    bool m_closing = false;               // inside the close request's wait
+    QList<speech::RenderJob *> m_exports; // the renders of the export under way, if any
     const settings::配置文件 配置文件;
     text::BackupWriter m_backup;
     ReadingFollower *m_follower = nullptr; // owned by the box

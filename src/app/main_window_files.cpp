@@ -12,6 +12,9 @@
 #include <QProgressDialog>
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <deque>
+
 namespace app {
 namespace {
 
@@ -99,42 +102,82 @@ public:
 std::optional<QString> 主窗口::渲染到文件(const QString &content, const QString &path)
 {
     导出进度 progress(*this, QStringLiteral("正在生成声音文件……"));
-    return 渲染一份(content, path, {}, progress, 0, 1);
+    if (const auto failure = 渲染({{content, path, {}, {}}}, progress))
+        return failure->reason;
+    return std::nullopt;
 }
 
-// Renders with the voice and the speed the window shows, on the engine's
-// worker, while the progress shows how far it got (as the share `span` of
-// the whole from `from` on) and offers to cancel; the window keeps
-// repainting meanwhile. Returns when the file is written or the render has
-// ended: why it failed, or nothing when it was written or the person
-// cancelled it.
-std::optional<QString> 主窗口::渲染一份(const QString &content, const QString &path, const QString &title,
-                                        导出进度 &exporting, double from, double span)
+// Renders the files in their order with the voice and the speed the window
+// shows, as many at once as the engine does best, while the progress shows
+// the share of the whole and the label of the first file under way, and
+// offers to cancel; the window keeps repainting meanwhile. Returns once every
+// render started has ended: the first failure, or nothing when all were
+// written or the person cancelled (then none is left half written).
+std::optional<主窗口::渲染失败> 主窗口::渲染(const std::vector<渲染项> &items, 导出进度 &exporting)
 {
     选用所选声音();
     m_state.语音对象->setRate(reading::朗读速率(m_ui->速度->value()));
-    auto job = m_state.语音对象->startRender(content, path, title);
+    const std::size_t atOnce = std::size_t(std::max(1, m_state.语音对象->rendersAtOnce()));
+    struct Running {
+        std::size_t item;
+        std::unique_ptr<speech::RenderJob> job;
+    };
+    std::deque<Running> running;
+    std::size_t started = 0;
+    std::size_t ended = 0;
+    std::optional<渲染失败> failure;
     QProgressDialog &progress = exporting.dialog;
-
-    m_export = job.get();
-    const auto exportEnded = qScopeGuard([this] { m_export = nullptr; });
     QEventLoop loop;
-    connect(job.get(), &speech::RenderJob::progressChanged, &progress,
-            [&progress, from, span](double share) { progress.setValue(int((from + share * span) * 1000)); });
-    connect(job.get(), &speech::RenderJob::finished, &loop, &QEventLoop::quit);
-    connect(&progress, &QProgressDialog::canceled, job.get(), &speech::RenderJob::cancel);
-    if (!job->isFinished())
-        loop.exec();
-    // A cancel can cross the render's last piece; wait for its true end so
-    // that nothing is left half written under the chosen name. A cancel,
-    // from the dialog or from a close, is no failure.
-    if (job->wait())
-        return std::nullopt;
-    if (job->cancelRequested()) {
-        exporting.cancelled = true;
-        return std::nullopt;
+    const auto cancelAll = [&running] {
+        for (const Running &r : running)
+            r.job->cancel();
+    };
+    const auto show = [&] {
+        double share = double(ended);
+        for (const Running &r : running)
+            share += r.job->progress();
+        progress.setValue(int(share / double(items.size()) * 1000));
+        if (!running.empty() && !items[running.front().item].label.isEmpty())
+            progress.setLabelText(items[running.front().item].label);
+    };
+    QObject whileRendering;
+    connect(&progress, &QProgressDialog::canceled, &whileRendering, cancelAll);
+    const auto exportEnded = qScopeGuard([this] { m_exports.clear(); });
+
+    for (;;) {
+        while (running.size() < atOnce && started < items.size() && !failure && !exporting.cancelled) {
+            const 渲染项 &item = items[started];
+            auto job = m_state.语音对象->startRender(item.content, item.path, item.title);
+            connect(job.get(), &speech::RenderJob::progressChanged, &loop, show);
+            connect(job.get(), &speech::RenderJob::finished, &loop, &QEventLoop::quit);
+            m_exports.append(job.get());
+            running.push_back({started++, std::move(job)});
+        }
+        if (running.empty())
+            return failure;
+        show();
+        if (std::none_of(running.begin(), running.end(), [](const Running &r) { return r.job->isFinished(); }))
+            loop.exec();
+        // An ended render is taken once its file is whole or gone; a cancel,
+        // from the dialog or from a close, is no failure and starts nothing
+        // more, even when it came too late to stop its render.
+        for (auto it = running.begin(); it != running.end();) {
+            if (!it->job->isFinished()) {
+                ++it;
+                continue;
+            }
+            const bool written = it->job->wait();
+            if (it->job->cancelRequested()) {
+                exporting.cancelled = true;
+            } else if (!written && !failure) {
+                failure = 渲染失败{items[it->item].path, it->job->errorString()};
+                cancelAll();
+            }
+            m_exports.removeOne(it->job.get());
+            it = running.erase(it);
+            ++ended;
+        }
     }
-    return job->errorString();
 }
 
 namespace {
@@ -157,7 +200,8 @@ QString 文件名用(const QString &title)
 // Every chapter becomes a sound file of its own, "001 第一回 ….mp3", in a
 // folder the person names, of the type they choose, its title in its tags.
 // Each file is whole or not there: a cancel leaves the finished chapters and
-// nothing of the one under way.
+// nothing of those under way. Chapters are rendered side by side as far as
+// the engine does it best, so a book's speech is encoded on every core too.
 void 主窗口::按章节导出_被触发()
 {
     const QString content = 文本内容();
@@ -179,23 +223,24 @@ void 主窗口::按章节导出_被触发()
     if (extension.isEmpty())
         extension = runtime::defaultExtensionAt(types, 0); // WAV
     const int count = int(chapters.size());
-    导出进度 progress(*this, QString());
+    std::vector<渲染项> items;
     for (int i = 0; i < count; ++i) {
         const text::Chapter &chapter = chapters[std::size_t(i)];
         const qsizetype end = i + 1 < count ? chapters[std::size_t(i) + 1].position : content.size();
-        const QString path = folder.filePath(
-            QStringLiteral("%1 %2%3").arg(i + 1, 3, 10, QChar(u'0')).arg(文件名用(chapter.title), extension));
-        progress.dialog.setLabelText(
-            QStringLiteral("正在生成第 %1/%2 章：%3").arg(i + 1).arg(count).arg(chapter.title));
-        const auto failure = 渲染一份(content.mid(chapter.position, end - chapter.position), path, chapter.title,
-                                      progress, double(i) / count, 1.0 / count);
-        if (failure) {
-            runtime::messageBox(this, QStringLiteral("保存失败：") + path + u'\n' + *failure, runtime::kWarningOk);
-            return;
-        }
-        if (progress.cancelled)
-            return;
+        items.push_back(
+            {content.mid(chapter.position, end - chapter.position),
+             folder.filePath(
+                 QStringLiteral("%1 %2%3").arg(i + 1, 3, 10, QChar(u'0')).arg(文件名用(chapter.title), extension)),
+             chapter.title, QStringLiteral("正在生成第 %1/%2 章：%3").arg(i + 1).arg(count).arg(chapter.title)});
     }
+    导出进度 progress(*this, items.front().label);
+    if (const auto failure = 渲染(items, progress)) {
+        runtime::messageBox(this, QStringLiteral("保存失败：") + failure->path + u'\n' + failure->reason,
+                            runtime::kWarningOk);
+        return;
+    }
+    if (progress.cancelled)
+        return;
     m_ui->标签1->setText(QStringLiteral("已按章节导出 %1 个声音文件").arg(count));
 }
 

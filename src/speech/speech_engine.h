@@ -62,6 +62,10 @@ public:
     // `title` goes into the file's tags where its format has them.
     virtual std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path,
                                                    const QString &title = {}) = 0;
+    // How many renders go on side by side at best; those started beyond
+    // wait their turn. Files of their own, such as a book's chapters, are
+    // done sooner when as many are under way at once.
+    virtual int rendersAtOnce() const { return 1; }
 
     State state() const { return m_state; }
     // What went wrong last; kept until something else goes wrong.

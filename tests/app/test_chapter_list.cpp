@@ -4,7 +4,9 @@
 // being read is marked, and the list follows the box's changes.
 #include "support/main_window_fixture.h"
 
+#include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QTimer>
 
 namespace {
 const QString 欢迎语 = QStringLiteral("欢迎使用糯鸥语音朗读助手！程序即将开始朗读，请稍候。。");
@@ -42,6 +44,40 @@ class ChapterListTest : public QObject, MainWindowFixture {
     Calls renders() const { return callsNamed("startRender"); }
 
     void ctrlL() { key(Qt::CTRL | Qt::Key_L); }
+
+    // Steps taken while an export's loop runs, each once its condition
+    // holds (the loop must keep running, so nothing here waits); at the end,
+    // or after five seconds, every render still open ends, so the export
+    // returns.
+    struct Step {
+        std::function<bool()> when;
+        std::function<void()> then;
+    };
+    std::function<void()> stepsThrough(std::vector<Step> steps)
+    {
+        return [this, steps = std::move(steps)] {
+            auto *timer = new QTimer(window);
+            auto next = std::make_shared<std::size_t>(0);
+            auto clock = std::make_shared<QElapsedTimer>();
+            clock->start();
+            QObject::connect(timer, &QTimer::timeout, timer, [this, timer, steps, next, clock] {
+                while (*next < steps.size() && steps[*next].when())
+                    steps[(*next)++].then();
+                if (*next < steps.size() && clock->elapsed() < 5000)
+                    return;
+                for (const auto &ticket : engine().openRenders)
+                    ticket->complete(false, "cancelled");
+                timer->deleteLater();
+                timer->stop();
+            });
+            timer->start(10);
+        };
+    }
+    QString progressLabel() const
+    {
+        auto *dialog = window->findChild<QProgressDialog *>();
+        return dialog ? dialog->labelText() : QString();
+    }
 
 private slots:
     void init()
@@ -147,6 +183,63 @@ private slots:
         QCOMPARE(label, QStringLiteral("正在生成第 1/4 章：红楼梦"));
         QCOMPARE(renders().size(), 1u);
         QVERIFY(prompts->messages.empty());
+    }
+
+    // An engine that does two renders best at once gets two chapters at a
+    // time; the label names the first under way, and the next starts as
+    // soon as one ends.
+    void renders_as_many_chapters_at_once_as_the_engine_does()
+    {
+        engine().atOnce = 2;
+        engine().finishRenders = false;
+        QStringList labels;
+        auto &open = engine().openRenders;
+        const auto started = [this](std::size_t n) { return [this, n] { return renders().size() == n; }; };
+        exportChapters(env->directory().file(u"有声书"), 0,
+                       stepsThrough({
+                           {started(2), [&] { labels << progressLabel(); }},
+                           {[] { return true; }, [&] { open[1]->complete(true); }}, // the second ends first
+                           {started(3), [&] { labels << progressLabel(); }},
+                           {[] { return true; }, [&] { open[0]->complete(true); }},
+                           {started(4), [&] { labels << progressLabel(); }},
+                           {[] { return true; },
+                            [&] {
+                                open[2]->complete(true);
+                                open[3]->complete(true);
+                            }},
+                       }));
+        QCOMPARE(labels,
+                 (QStringList{"正在生成第 1/4 章：红楼梦", "正在生成第 1/4 章：红楼梦",
+                              "正在生成第 3/4 章：第二回 贾夫人仙逝扬州城 冷子兴演说荣国府"}));
+        QCOMPARE(renders().size(), 4u);
+        QCOMPARE(ui().标签1->text(), QStringLiteral("已按章节导出 4 个声音文件"));
+        QVERIFY(prompts->messages.empty());
+    }
+
+    // A failed chapter cancels the one beside it and starts no more; the
+    // message names the failed one.
+    void a_failure_beside_another_render_stops_both()
+    {
+        engine().atOnce = 2;
+        engine().finishRenders = false;
+        const QString folder = env->directory().file(u"有声书");
+        auto &open = engine().openRenders;
+        bool otherCancelled = false;
+        exportChapters(folder, 0,
+                       stepsThrough({
+                           {[this] { return renders().size() == 2; }, [&] { open[1]->complete(false, "disk full"); }},
+                           {[&] { return open[0]->cancelled(); },
+                            [&] {
+                                otherCancelled = true;
+                                open[0]->complete(false, "cancelled");
+                            }},
+                       }));
+        QVERIFY(otherCancelled);
+        QCOMPARE(renders().size(), 2u);
+        QCOMPARE(prompts->messages.size(), 1u);
+        QCOMPARE(prompts->messages[0].text,
+                 "保存失败：" + QDir(folder).filePath("002 第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀.wav")
+                     + "\ndisk full");
     }
 
     // A change of the box shows in the open list a moment later.

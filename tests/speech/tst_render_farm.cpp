@@ -177,6 +177,39 @@ private slots:
         QVERIFY2(r.error.contains(QStringLiteral("无法启动")), qPrintable(r.error));
     }
 
+    // Through the engine: renders on every core go side by side, each to a
+    // whole file, and the same text gives the same file.
+    void engineRendersGoSideBySide()
+    {
+        const speech::EspeakBackend backend({}, {}, kRenderProcess);
+        const auto engine = backend.makeEngine();
+        QVERIFY(engine->prepare());
+        const int lanes = RenderFarm(kRenderProcess, {}, {}).lanes();
+        QCOMPARE(engine->rendersAtOnce(), lanes);
+        if (lanes < 2)
+            QSKIP("one core: renders take turns");
+        QTemporaryDir dir;
+        const QString text = kText.repeated(6);
+        const auto first = engine->startRender(text, dir.filePath(QStringLiteral("first.wav")));
+        const auto second = engine->startRender(text, dir.filePath(QStringLiteral("second.wav")));
+        const auto underWay = [](const speech::RenderJob &job) {
+            return !job.isFinished() && job.progress() > 0 && job.progress() < 1;
+        };
+        bool together = false;
+        while (!first->isFinished() || !second->isFinished()) {
+            QTest::qWait(5);
+            together = together || (underWay(*first) && underWay(*second));
+        }
+        QVERIFY2(first->wait(), qPrintable(first->errorString()));
+        QVERIFY2(second->wait(), qPrintable(second->errorString()));
+        QVERIFY(together);
+        QFile a(dir.filePath(QStringLiteral("first.wav")));
+        QFile b(dir.filePath(QStringLiteral("second.wav")));
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QVERIFY(a.size() > 100000);
+        QVERIFY(a.readAll() == b.readAll());
+    }
+
     // Through the engine: a render whose process dies fails with the reason
     // and leaves no file.
     void anEngineRenderWhoseProcessDiesLeavesNothing()

@@ -123,6 +123,7 @@ public:
         record(QStringLiteral("startRender"),
                title.isEmpty() ? QStringList{text, path} : QStringList{text, path, title});
         lastRender = std::make_shared<speech::RenderTicket>();
+        openRenders.push_back(lastRender);
         const QDir folder = QFileInfo(path).absoluteDir();
         if (!broken.isEmpty())
             lastRender->complete(false, broken);
@@ -133,6 +134,7 @@ public:
         return std::make_unique<speech::RenderJob>(lastRender);
     }
     void setRate(int rate) override { record(QStringLiteral("setRate"), {QString::number(rate)}); }
+    int rendersAtOnce() const override { return atOnce; }
 
     // The speech under way ends by itself: all heard, or, with a reason,
     // cut short because it could not be played.
@@ -150,6 +152,9 @@ public:
     bool finishRenders = true;
     bool renderOk = true;
     std::shared_ptr<speech::RenderTicket> lastRender;
+    // Every render started, in order, whether ended or not.
+    std::vector<std::shared_ptr<speech::RenderTicket>> openRenders;
+    int atOnce = 1;
     // Milliseconds a speech lasts before it ends by itself; below 0 it
     // lasts until endSpeech() or stop().
     int speechLasts = -1;

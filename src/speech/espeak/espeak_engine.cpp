@@ -103,6 +103,8 @@ public:
         return true;
     }
 
+    int rendersAtOnce() const override { return m_worker.rendersAtOnce(); }
+
     std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path, const QString &title = {}) override
     {
         if (!prepare()) {

@@ -39,6 +39,7 @@ SpeechWorker::~SpeechWorker()
     m_output->interrupt();
     m_wake.notify_all();
     m_thread.join();
+    joinEndedRenderThreads(true);
     for (RenderTask &task : m_renders)
         task.ticket->complete(false, QStringLiteral("朗读引擎已关闭"));
 }
@@ -95,14 +96,50 @@ void SpeechWorker::resume() { m_output->release(); }
 std::shared_ptr<RenderTicket> SpeechWorker::render(const QString &text, const QString &path, const QString &title)
 {
     auto ticket = std::make_shared<RenderTicket>();
+    const bool onEveryCore = m_farm && m_farm->available();
     {
         std::lock_guard lock(m_mutex);
-        m_renders.push_back({ticket, text, path, title, m_settings});
-        m_renderWaiting = true;
+        m_renders.push_back({ticket, text, path, title, m_settings, onEveryCore});
+        if (!onEveryCore)
+            m_renderWaiting = true;
     }
-    m_output->interrupt();
+    if (!onEveryCore)
+        m_output->interrupt();
     m_wake.notify_all();
     return ticket;
+}
+
+int SpeechWorker::rendersAtOnce() const { return m_farm && m_farm->available() ? m_farm->lanes() : 1; }
+
+bool SpeechWorker::renderCanStart() const
+{
+    return !m_renders.empty() && (!m_renders.front().onEveryCore || m_renderThreadsRunning < m_farm->lanes());
+}
+
+void SpeechWorker::startRenderThread(RenderTask task)
+{
+    ++m_renderThreadsRunning;
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([this, task = std::move(task), ended]() mutable {
+        renderFile(task);
+        {
+            std::lock_guard lock(m_mutex);
+            --m_renderThreadsRunning;
+        }
+        *ended = true;
+        m_wake.notify_all();
+    });
+    m_renderThreads.push_back({std::move(thread), std::move(ended)});
+}
+
+void SpeechWorker::joinEndedRenderThreads(bool all)
+{
+    std::erase_if(m_renderThreads, [all](RenderThread &r) {
+        if (!all && !*r.ended)
+            return false;
+        r.thread.join();
+        return true;
+    });
 }
 
 void SpeechWorker::speechEnded(std::uint64_t generation, SpeechEnd end, const QString &reason)
@@ -154,15 +191,22 @@ void SpeechWorker::run()
 
     for (;;) {
         std::unique_lock lock(m_mutex);
-        m_wake.wait(lock, [&] { return m_quit || m_pendingSpeak || !m_renders.empty() || m_speaking || m_outputOpen; });
+        m_wake.wait(lock, [&] { return m_quit || m_pendingSpeak || renderCanStart() || m_speaking || m_outputOpen; });
         if (m_quit)
             return;
-        if (!m_renders.empty()) {
+        if (renderCanStart()) {
             RenderTask task = std::move(m_renders.front());
             m_renders.pop_front();
-            m_renderWaiting = !m_renders.empty();
-            lock.unlock();
-            renderFile(task);
+            m_renderWaiting = std::any_of(m_renders.begin(), m_renders.end(),
+                                          [](const RenderTask &t) { return !t.onEveryCore; });
+            if (task.onEveryCore) {
+                startRenderThread(std::move(task));
+                lock.unlock();
+                joinEndedRenderThreads(false);
+            } else {
+                lock.unlock();
+                renderFile(task);
+            }
             continue;
         }
         if (m_pendingSpeak) {
@@ -290,7 +334,9 @@ void SpeechWorker::renderFile(RenderTask &task)
         ticket.complete(false, m_startError);
         return;
     }
-    apply(task.settings);
+    // A render on every core leaves the synthesiser here to speech.
+    if (!task.onEveryCore)
+        apply(task.settings);
     SoundFileWriter writer;
     if (!writer.open(task.path, m_synth->sampleRate(), task.title)) {
         ticket.complete(false, writer.errorString());
@@ -306,8 +352,8 @@ void SpeechWorker::renderFile(RenderTask &task)
     };
     const auto done = [&](const TextPiece &piece) { ticket.report(double(piece.end) / double(task.text.size())); };
     QString failure = QStringLiteral("合成语音时出错");
-    const bool said = m_farm && m_farm->available() ? renderOnEveryCore(task, sink, done, stopped, &failure)
-                                                    : renderHere(task, sink, done, stopped);
+    const bool said = task.onEveryCore ? renderOnEveryCore(task, sink, done, stopped, &failure)
+                                       : renderHere(task, sink, done, stopped);
     if (stopped()) {
         writer.discard();
         ticket.complete(false, QStringLiteral("已取消"));

@@ -65,6 +65,10 @@ public:
     // Renders the text to a sound file whose format follows the name's
     // extension (see SoundFileWriter); `title` goes into its tags.
     std::shared_ptr<RenderTicket> render(const QString &text, const QString &path, const QString &title = {});
+    // Renders on every core run on threads of their own, beside speech and
+    // beside each other, as many at once as there are render processes per
+    // render; others take turns with speech on this worker.
+    int rendersAtOnce() const;
 
     // Longest pieces handed to the synthesiser at once.
     static constexpr qsizetype kSpeechPieceMax = 300;
@@ -101,11 +105,21 @@ private:
         QString path;
         QString title;
         Settings settings;
+        bool onEveryCore = false;
+    };
+    // A render on a thread of its own, and whether it has ended.
+    struct RenderThread {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
     };
 
     void run();
     void speakPiece(SpeakTask &task, const Settings &settings);
     void renderFile(RenderTask &task);
+    // Whether the next render can start now; called with the lock held.
+    bool renderCanStart() const;
+    void startRenderThread(RenderTask task);
+    void joinEndedRenderThreads(bool all);
     bool renderHere(const RenderTask &task, const SampleSink &sink, const RenderFarm::PieceDone &done,
                     const RenderFarm::Stopped &stopped);
     bool renderOnEveryCore(const RenderTask &task, const SampleSink &sink, const RenderFarm::PieceDone &done,
@@ -132,6 +146,8 @@ private:
     Settings m_settings;
     std::optional<SpeakTask> m_pendingSpeak;
     std::deque<RenderTask> m_renders;
+    int m_renderThreadsRunning = 0;
+    std::vector<RenderThread> m_renderThreads; // worker thread only
 
     std::atomic<std::uint64_t> m_generation{0};
     std::atomic<bool> m_renderWaiting{false};
