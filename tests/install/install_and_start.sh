@@ -30,7 +30,9 @@ command=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
 pid=$!
 window=
 for _ in $(seq 200); do
-  window=$(xdotool search --pid "$pid" --name '糯鸥语音朗读助手' 2>/dev/null | head -1) && [ -n "$window" ] && break
+  # Shown, not only made: the window maps once the program's event loop runs.
+  window=$(xdotool search --onlyvisible --pid "$pid" --name '糯鸥语音朗读助手' 2>/dev/null | head -1) &&
+    [ -n "$window" ] && break
   kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; echo "the installed program ended at its start"; exit 1; }
   sleep 0.1
 done

@@ -7,6 +7,8 @@
 #include "speech/espeak/render_farm.h"
 #include "speech/render_job.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +45,25 @@ std::vector<TextPiece> piecesOf(const QString &text, qsizetype min, qsizetype ma
 
 // Whether this process has any child left, running or not yet reaped.
 bool hasChildren() { return !(::waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD); }
+
+// How many render processes this process has started and not yet reaped.
+int renderProcessesRunning()
+{
+    int count = 0;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid …"
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> after = line.mid(close + 2).split(' ');
+        if (line.contains("(nuoou-render)") && after.size() > 1 && after[1] == self.toLatin1())
+            ++count;
+    }
+    return count;
+}
 
 struct Rendered {
     bool ok = false;
@@ -192,14 +213,14 @@ private slots:
         const QString text = kText.repeated(6);
         const auto first = engine->startRender(text, dir.filePath(QStringLiteral("first.wav")));
         const auto second = engine->startRender(text, dir.filePath(QStringLiteral("second.wav")));
-        const auto underWay = [](const speech::RenderJob &job) {
-            return !job.isFinished() && job.progress() > 0 && job.progress() < 1;
-        };
-        bool together = false;
+        // Each render has its own render processes: more than one render's
+        // worth at a time means both were under way.
+        int most = 0;
         while (!first->isFinished() || !second->isFinished()) {
             QTest::qWait(5);
-            together = together || (underWay(*first) && underWay(*second));
+            most = std::max(most, renderProcessesRunning());
         }
+        const bool together = most > lanes;
         QVERIFY2(first->wait(), qPrintable(first->errorString()));
         QVERIFY2(second->wait(), qPrintable(second->errorString()));
         QVERIFY(together);
