@@ -58,7 +58,8 @@ public:
     // a sound file at `path`, and returns at once: MP3 for a name ending in
     // ".mp3", Opus for ".opus" or ".ogg", WAV for any other; see RenderJob, whose
     // wait() serves callers that want to block. Speech under way pauses
-    // meanwhile and then goes on.
+    // meanwhile and then goes on, unless the engine renders beside it (see
+    // rendersAtOnce()).
     // `title` goes into the file's tags where its format has them.
     virtual std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path,
                                                    const QString &title = {}) = 0;
