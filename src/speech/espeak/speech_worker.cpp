@@ -113,20 +113,25 @@ int SpeechWorker::rendersAtOnce() const { return m_farm && m_farm->available() ?
 
 bool SpeechWorker::renderCanStart() const
 {
-    return !m_renders.empty() && (!m_renders.front().onEveryCore || m_renderThreadsRunning < m_farm->lanes());
+    if (m_renders.empty())
+        return false;
+    if (!m_renders.front().onEveryCore)
+        return true;
+    const auto running = std::count_if(m_renderThreads.begin(), m_renderThreads.end(),
+                                       [](const RenderThread &r) { return !*r.ended; });
+    return running < m_farm->lanes();
 }
 
 void SpeechWorker::startRenderThread(RenderTask task)
 {
-    ++m_renderThreadsRunning;
     auto ended = std::make_shared<std::atomic<bool>>(false);
     std::thread thread([this, task = std::move(task), ended]() mutable {
         renderFile(task);
         {
+            // Under the lock, so the worker cannot miss it between its check and its wait.
             std::lock_guard lock(m_mutex);
-            --m_renderThreadsRunning;
+            *ended = true;
         }
-        *ended = true;
         m_wake.notify_all();
     });
     m_renderThreads.push_back({std::move(thread), std::move(ended)});

@@ -116,7 +116,8 @@ private:
     void run();
     void speakPiece(SpeakTask &task, const Settings &settings);
     void renderFile(RenderTask &task);
-    // Whether the next render can start now; called with the lock held.
+    // Whether the next render can start now; called on the worker with the
+    // lock held.
     bool renderCanStart() const;
     void startRenderThread(RenderTask task);
     void joinEndedRenderThreads(bool all);
@@ -146,7 +147,6 @@ private:
     Settings m_settings;
     std::optional<SpeakTask> m_pendingSpeak;
     std::deque<RenderTask> m_renders;
-    int m_renderThreadsRunning = 0;
     std::vector<RenderThread> m_renderThreads; // worker thread only
 
     std::atomic<std::uint64_t> m_generation{0};
