@@ -226,8 +226,8 @@ void 主窗口::closeEvent(QCloseEvent *event)
 bool 主窗口::结束嵌套事件循环()
 {
     bool running = false;
-    for (speech::RenderJob *job : std::as_const(m_exports)) {
-        job->cancel();
+    if (m_cancelExport) {
+        m_cancelExport();
         running = true;
     }
     if (QWidget *dialog = QApplication::activeModalWidget()) {

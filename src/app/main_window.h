@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -174,7 +175,7 @@ private:
     QPointer<设置窗口> m_settings;        // while it is open
     QPointer<QWidget> m_search;           // the novel search, while it is open
     bool m_closing = false;               // inside the close request's wait
-    QList<speech::RenderJob *> m_exports; // the renders of the export under way, if any
+    std::function<void()> m_cancelExport; // set while an export is under way
     const settings::配置文件 配置文件;
     text::BackupWriter m_backup;
     ReadingFollower *m_follower = nullptr; // owned by the box

@@ -142,7 +142,8 @@ std::optional<主窗口::渲染失败> 主窗口::渲染(const std::vector<渲�
     };
     QObject whileRendering;
     connect(&progress, &QProgressDialog::canceled, &whileRendering, cancelAll);
-    const auto exportEnded = qScopeGuard([this] { m_exports.clear(); });
+    m_cancelExport = cancelAll;
+    const auto exportEnded = qScopeGuard([this] { m_cancelExport = nullptr; });
 
     for (;;) {
         while (running.size() < atOnce && started < items.size() && !failure && !exporting.cancelled) {
@@ -150,7 +151,6 @@ std::optional<主窗口::渲染失败> 主窗口::渲染(const std::vector<渲�
             auto job = m_state.语音对象->startRender(item.content, item.path, item.title);
             connect(job.get(), &speech::RenderJob::progressChanged, &loop, show);
             connect(job.get(), &speech::RenderJob::finished, &loop, &QEventLoop::quit);
-            m_exports.append(job.get());
             running.push_back({started++, std::move(job)});
         }
         if (running.empty())
@@ -173,7 +173,6 @@ std::optional<主窗口::渲染失败> 主窗口::渲染(const std::vector<渲�
                 failure = 渲染失败{items[it->item].path, it->job->errorString()};
                 cancelAll();
             }
-            m_exports.removeOne(it->job.get());
             it = running.erase(it);
             ++ended;
         }
