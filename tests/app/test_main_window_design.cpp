@@ -145,6 +145,8 @@ private slots:
         const QList<QWidget *> tabbed{ui.文本,  ui.助手,  ui.速度,  ui.朗读,  ui.停止,  ui.按钮1, ui.导出, ui.按钮4,
                                       ui.按钮2, ui.按钮3, ui.按钮5, ui.按钮7, ui.按钮6, ui.按钮9, ui.按钮8};
         QCOMPARE(focusChainOf(tabbed), tabbed);
+        // Tab leaves the box, or a keyboard alone could never get out of it.
+        QVERIFY(ui.文本->tabChangesFocus());
         for (QWidget *w : std::as_const(tabbed))
             QVERIFY2(w->focusPolicy() & Qt::TabFocus, qPrintable(w->objectName()));
         for (QWidget *w : std::initializer_list<QWidget *>{ui.标签1, ui.标签2, ui.标签3, ui.分组框1, ui.分组框2})
