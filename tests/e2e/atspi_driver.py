@@ -26,6 +26,12 @@ up to the timeout (10 s unless told), until the control is there and shown.
                           name TEXT, and prints "event", or "at once" when
                           the name was TEXT already; fails, saying so, when
                           the name changed without its event
+  controls CONTROL        prints, for each control inside CONTROL (a window)
+                          that is shown, enabled and can take the focus, a
+                          line "PATH<tab>ROLE<tab>NAME"; what lies inside
+                          such a control (a combo box's list) is its own
+  focused CONTROL         prints the path of the control inside CONTROL that
+                          has the keyboard focus
 
 `listen` stays registered for the events a screen reader listens to, as a
 screen reader does for the whole session, and prints one line for each:
@@ -133,6 +139,32 @@ def states_of(node):
     return " ".join(Atspi.StateType(s).value_nick for s in states)
 
 
+def has(node, *states):
+    state_set = node.get_state_set()
+    return all(state_set.contains(state) for state in states)
+
+
+def controls_in(node, path):
+    """The controls a keyboard reaches inside node, depth first."""
+    for i, child in children(node):
+        if not showing(child):
+            continue
+        if has(child, Atspi.StateType.FOCUSABLE, Atspi.StateType.ENABLED):
+            yield child, path + (i,)
+        else:
+            yield from controls_in(child, path + (i,))
+
+
+def focused_in(node, path):
+    for i, child in children(node):
+        if has(child, Atspi.StateType.FOCUSED):
+            return path + (i,)
+        found = focused_in(child, path + (i,))
+        if found:
+            return found
+    return None
+
+
 def press_action(node):
     for i in range(node.get_n_actions()):
         if node.get_action_name(i).lower() == "press":
@@ -226,6 +258,18 @@ def run(arguments):
         return node.get_name()
     if command == "states":
         return states_of(node)
+    if command == "controls":
+        return "\n".join("/".join(str(i) for i in where) + f"\t{control.get_role_name()}\t{control.get_name()}"
+                         for control, where in controls_in(node, path))
+    if command == "focused":
+        def focus():  # looked up afresh each time: the focus moves
+            found = locate(title, control)
+            return focused_in(*found) if found else None
+
+        where = poll(focus, timeout)
+        if where is None:
+            raise Failure(f"nothing inside {control} has the focus")
+        return "/".join(str(i) for i in where)
     if command == "caret":
         return str(node.get_caret_offset())
     if command == "set-text":
@@ -247,7 +291,7 @@ def main():
     parser.add_argument("--timeout", type=float, default=10.0)
     parser.add_argument("title")
     parser.add_argument("command", choices=["find", "name", "states", "caret", "press", "set-text", "set-value",
-                                            "wait", "wait-gone", "wait-name"])
+                                            "wait", "wait-gone", "wait-name", "controls", "focused"])
     parser.add_argument("control")
     parser.add_argument("argument", nargs="?")
     arguments = parser.parse_args()

@@ -122,6 +122,25 @@ bool ScreenReader::press(const QString &control, int timeoutSeconds)
     return run({QStringLiteral("press"), control}, timeoutSeconds).has_value();
 }
 
+std::optional<QList<ScreenReader::Control>> ScreenReader::controls(const QString &window)
+{
+    const auto lines = run({QStringLiteral("controls"), window});
+    if (!lines)
+        return std::nullopt;
+    QList<Control> found;
+    for (const QString &line : lines->split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        found << Control{u'@' + fields.value(0), fields.value(1), fields.value(2)};
+    }
+    return found;
+}
+
+std::optional<QString> ScreenReader::focused(const QString &window)
+{
+    const auto path = run({QStringLiteral("focused"), window}, 3);
+    return path ? std::optional(u'@' + *path) : std::nullopt;
+}
+
 bool ScreenReader::setText(const QString &control, const QString &text)
 {
     return run({QStringLiteral("set-text"), control}, 10, text.toUtf8()).has_value();

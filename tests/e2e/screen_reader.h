@@ -19,6 +19,14 @@
 // to `timeoutSeconds` for its control to be there and shown.
 class ScreenReader {
 public:
+    // A control as a keyboard user meets it: shown, enabled, able to take
+    // the focus.
+    struct Control {
+        QString path; // "@0/19"
+        QString role;
+        QString name;
+    };
+
     explicit ScreenReader(const QString &windowTitle);
     ~ScreenReader();
     ScreenReader(const ScreenReader &) = delete;
@@ -37,6 +45,10 @@ public:
     std::optional<int> caret(const QString &control);
     // Its press action; a disabled button has none and is not pressed.
     bool press(const QString &control, int timeoutSeconds = 10);
+    // The controls inside a window, in the order of its tree.
+    std::optional<QList<Control>> controls(const QString &window);
+    // The path of the control inside a window that has the keyboard focus.
+    std::optional<QString> focused(const QString &window);
     bool setText(const QString &control, const QString &text);
     bool setValue(const QString &control, double value);
     bool waitFor(const QString &control, int timeoutSeconds = 10);

@@ -623,6 +623,35 @@ private slots:
         QVERIFY2(x11::waitForWindow(k搜索标题.toStdString(), std::chrono::seconds(20)), "it did not open again");
     }
 
+    // Each window as a keyboard and screen-reader user meets it: every
+    // control it can reach says what it is, and Tab goes round all of them.
+    // The search window is open since the search, the panel since the text
+    // export.
+    void every_window_is_named_and_tabbed_through()
+    {
+        QVERIFY(window);
+        const auto search = x11::waitForWindow(k搜索标题.toStdString(), std::chrono::seconds(5));
+        QVERIFY2(search, "the search window is not open");
+        verifyKeyboardReaches(QStringLiteral("filler:") + k搜索标题, *search);
+        QVERIFY(x11::requestClose(*search));
+        QVERIFY(x11::waitUntilGone(*search, std::chrono::seconds(10)));
+
+        verifyKeyboardReaches(QStringLiteral("filler:") + kTitle, window);
+
+        STEP(reader.press(k按钮4));
+        const auto settings = x11::waitForWindow(k设置标题.toStdString(), std::chrono::seconds(10));
+        QVERIFY2(settings, "the settings window did not open");
+        verifyKeyboardReaches(QStringLiteral("filler:") + k设置标题, *settings);
+        QVERIFY(x11::requestClose(*settings));
+        QVERIFY(x11::waitUntilGone(*settings, std::chrono::seconds(10)));
+
+        QVERIFY(press(QStringLiteral("ctrl+l")));
+        const auto list = x11::waitForWindow("章节目录", std::chrono::seconds(10));
+        QVERIFY2(list, "the chapter list did not open");
+        verifyKeyboardReaches(QStringLiteral("filler:章节目录"), *list);
+        QVERIFY(x11::requestClose(*list));
+    }
+
     void closes_with_exit_code_zero()
     {
         QVERIFY(window);
@@ -718,6 +747,41 @@ private:
         while ((renderers = renderProcessesOf(program.processId())).isEmpty() && !deadline.hasExpired())
             QTest::qWait(50);
         return renderers;
+    }
+
+    // Fails on a control of the window without a name, and on one that Tab
+    // does not reach, going round from where the focus stands.
+    void verifyKeyboardReaches(const QString &windowControl, x11::WindowId id)
+    {
+        const auto controls = reader.controls(windowControl);
+        STEP(controls);
+        QVERIFY2(!controls->isEmpty(), qPrintable(windowControl + QStringLiteral(" has no control")));
+        QStringList unnamed;
+        for (const auto &control : *controls)
+            if (control.name.trimmed().isEmpty())
+                unnamed << control.path + u' ' + control.role;
+        QVERIFY2(unnamed.isEmpty(), qPrintable(windowControl + QStringLiteral(": no name: ") + unnamed.join(", ")));
+
+        QStringList reached;
+        for (qsizetype i = 0; i <= controls->size(); ++i) {
+            QVERIFY(keys(id, {QStringLiteral("Tab")}));
+            const auto focused = reader.focused(windowControl);
+            STEP(focused);
+            reached << *focused;
+        }
+        QStringList missed;
+        QStringList order;
+        for (const auto &control : *controls)
+            if (!reached.contains(control.path))
+                missed << control.role + u':' + control.name;
+        for (const QString &path : std::as_const(reached))
+            for (const auto &control : *controls)
+                if (control.path == path)
+                    order << control.name;
+        qInfo().noquote() << windowControl << "Tab:" << order.join(QStringLiteral(" → "));
+        QVERIFY2(missed.isEmpty(),
+                 qPrintable(windowControl + QStringLiteral(": Tab does not reach ") + missed.join(", ")
+                            + QStringLiteral("; it went ") + reached.join(u' ')));
     }
 
     static void verifyEnded(const QList<qint64> &renderers)
