@@ -119,6 +119,36 @@ struct LineKind {
 
 constexpr bool startsComment(char c) noexcept { return c == ';' || c == '#'; }
 
+constexpr bool isQuote(char16_t c) noexcept { return c == u'"' || c == u'\''; }
+
+// A value in one pair of quotes reads without them, as the classic calls read
+// it: size="50" is 50.
+bool isQuoted(QByteArrayView value) noexcept
+{
+    return value.size() >= 2 && isQuote(char16_t(uchar(value.front()))) && value.back() == value.front();
+}
+
+// Reading leaves out the blanks around a value and one pair of quotes around
+// it. A value that would lose either is written inside double quotes, which
+// reading takes off again, so that it reads back as it was written. Every
+// other value is written as it stands. Only ASCII counts at the ends, so a
+// text's first and last characters say the same as its bytes would.
+bool needsQuotes(char16_t front, char16_t back, qsizetype size) noexcept
+{
+    if (size == 0)
+        return false;
+    return front == u' ' || front == u'\t' || back == u' ' || back == u'\t'
+        || (size >= 2 && isQuote(front) && back == front);
+}
+bool needsQuotes(QByteArrayView value) noexcept
+{
+    return !value.isEmpty() && needsQuotes(uchar(value.front()), uchar(value.back()), value.size());
+}
+bool needsQuotes(QStringView value) noexcept
+{
+    return !value.isEmpty() && needsQuotes(value.front().unicode(), value.back().unicode(), value.size());
+}
+
 // A section header is "[name]" with anything after the ']' ignored; an item
 // is "key=value" split at the first '='. Comments start with ';' or '#'.
 LineKind classify(QByteArrayView content, const Line &line) noexcept
@@ -243,11 +273,12 @@ bool endsWithBlankLine(QByteArrayView content) noexcept
     return e == 0 || content[e - 1] == '\n';
 }
 
-Splice plan(QByteArrayView content, QByteArrayView section, QByteArrayView key)
+Splice plan(QByteArrayView content, QByteArrayView section, QByteArrayView key, bool quoted)
 {
+    const QByteArrayView quote = quoted ? "\"" : "";
     const Lookup found = lookup(content, section, key);
     if (found.state == Lookup::Found)
-        return {found.valueBegin, {}, {}, found.valueEnd};
+        return {found.valueBegin, quote.toByteArray(), quote.toByteArray(), found.valueEnd};
 
     const QByteArrayView br = lineBreakOf(content);
     Splice s;
@@ -270,8 +301,8 @@ Splice plan(QByteArrayView content, QByteArrayView section, QByteArrayView key)
         }
         s.lead.append('[').append(trimmed(section)).append(']').append(br);
     }
-    s.lead.append(trimmed(key)).append('=');
-    s.trail = br.toByteArray();
+    s.lead.append(trimmed(key)).append('=').append(quote);
+    s.trail = quote.toByteArray().append(br);
     return s;
 }
 
@@ -373,13 +404,14 @@ private:
 
 // Replaces `file` by its content with the item set. `writeValue(Output &)`
 // writes the value piece by piece, so that a long text is converted to bytes
-// as it goes out rather than into one large buffer first.
+// as it goes out rather than into one large buffer first; `quoted` puts it in
+// quotes (see needsQuotes).
 //
 // QSaveFile writes a temporary file in the same folder, syncs it to disk and
 // renames it over the old file; it never falls back to writing in place. Any
 // failure before the rename leaves the old file as it was.
 template <typename WriteValue>
-bool replaceItem(const QString &file, QByteArrayView section, QByteArrayView key, WriteValue writeValue)
+bool replaceItem(const QString &file, QByteArrayView section, QByteArrayView key, bool quoted, WriteValue writeValue)
 {
     if (!canWriteNames(section, key))
         return false;
@@ -387,7 +419,7 @@ bool replaceItem(const QString &file, QByteArrayView section, QByteArrayView key
     if (old.status() == FileContent::Failed)
         return false;
     const QByteArrayView content = old.bytes();
-    const Splice s = plan(content, section, key);
+    const Splice s = plan(content, section, key, quoted);
 
     QSaveFile target(file);
     // Unbuffered: the pieces are large, and a buffer would only copy them.
@@ -416,11 +448,7 @@ std::optional<QByteArrayView> findItem(QByteArrayView content, QByteArrayView se
     if (found.state != Lookup::Found)
         return std::nullopt;
     const QByteArrayView value = content.sliced(found.valueBegin, found.valueEnd - found.valueBegin);
-    // A value in one pair of quotes reads without them, as the classic
-    // calls read it: size="50" is 50.
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        return value.sliced(1, value.size() - 2);
-    return value;
+    return isQuoted(value) ? value.sliced(1, value.size() - 2) : value;
 }
 
 std::optional<QByteArray> withItem(QByteArrayView content, QByteArrayView section, QByteArrayView key,
@@ -428,7 +456,7 @@ std::optional<QByteArray> withItem(QByteArrayView content, QByteArrayView sectio
 {
     if (!canWriteNames(section, key) || hasLineBreak(value))
         return std::nullopt;
-    const Splice s = plan(content, section, key);
+    const Splice s = plan(content, section, key, needsQuotes(value));
     QByteArray out;
     out.reserve(s.cut + s.lead.size() + value.size() + s.trail.size() + (content.size() - s.resume));
     out.append(content.first(s.cut));
@@ -458,13 +486,13 @@ QByteArray readItemBytes(const QString &file, QByteArrayView section, QByteArray
 bool writeItemFrom(const QString &file, QByteArrayView section, QByteArrayView key,
                    const std::function<bool(const ValuePieces &put)> &source)
 {
-    return replaceItem(file, section, key,
+    return replaceItem(file, section, key, false,
                        [&source](Output &out) { source([&out](QByteArrayView piece) { return out.value(piece); }); });
 }
 
 bool writeItemBytes(const QString &file, QByteArrayView section, QByteArrayView key, QByteArrayView value)
 {
-    return replaceItem(file, section, key, [value](Output &out) { out.value(value); });
+    return replaceItem(file, section, key, needsQuotes(value), [value](Output &out) { out.value(value); });
 }
 
 QString readItem(const QString &file, QStringView section, QStringView key)
@@ -479,7 +507,7 @@ QString readItem(const QString &file, QStringView section, QStringView key)
 
 bool writeItem(const QString &file, QStringView section, QStringView key, QStringView value)
 {
-    return replaceItem(file, ansi::encode(section), ansi::encode(key), [value](Output &out) {
+    return replaceItem(file, ansi::encode(section), ansi::encode(key), needsQuotes(value), [value](Output &out) {
         // Converted a piece at a time: each piece is small enough to stay in
         // the cache between the ASCII check and the conversion. GB18030 maps
         // every character on its own, so pieces convert exactly as the whole

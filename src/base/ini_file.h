@@ -16,7 +16,12 @@
 //  - with duplicate sections or keys the first one counts, for reads and
 //    writes alike; later duplicates are left alone;
 //  - lines that are neither sections nor items (comments, stray text) are
-//    skipped on reading and kept untouched on writing.
+//    skipped on reading and kept untouched on writing;
+//  - a value in one pair of quotes (" or ') reads without them.
+//
+// A value reads back as it was written: one that would lose something on
+// reading - blanks at either end, or one pair of quotes around it - is
+// written inside double quotes. Every other value is written as it stands.
 //
 // A write rewrites only what it has to: the value of an existing item, or a
 // new item line at the end of its section, or a new section at the end of
@@ -47,7 +52,9 @@ namespace ini {
 
 // Writes a value that is made piece by piece, so a value of many megabytes
 // is never held whole: `source` hands each piece to `put`, which says
-// whether it was taken. A piece may hold no line break.
+// whether it was taken. A piece may hold no line break. The pieces go into
+// the file as they come, never in quotes, so the value should start and end
+// with neither a blank nor a quote (a byte list never does).
 using ValuePieces = std::function<bool(QByteArrayView piece)>;
 [[nodiscard]] bool writeItemFrom(const QString &file, QByteArrayView section, QByteArrayView key,
                                  const std::function<bool(const ValuePieces &put)> &source);

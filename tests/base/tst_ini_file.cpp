@@ -398,6 +398,14 @@ void TestIniFile::writeChangesOnlyItsItem_data()
                                          << QByteArray("\xEF\xBB\xBF[a]\nx=2\n");
     QTest::newRow("quoted value, replace")
         << QByteArray("[a]\nx=\"1\"\n") << u"a"_s << u"x"_s << u"2"_s << QByteArray("[a]\nx=2\n");
+    // A value that reading would strip is written in quotes: "60" would have
+    // read back as 60.
+    QTest::newRow("value in quotes, replace") << QByteArray("[Sound]\nsize=\"50\"\n") << u"Sound"_s << u"size"_s
+                                              << u"\"60\""_s << QByteArray("[Sound]\nsize=\"\"60\"\"\n");
+    QTest::newRow("blanks at the ends, new key")
+        << QByteArray("[a]\nx=1\n") << u"a"_s << u"k"_s << u" v\t"_s << QByteArray("[a]\nx=1\nk=\" v\t\"\n");
+    QTest::newRow("quotes that do not pair, as they stand")
+        << QByteArray("[a]\n") << u"a"_s << u"k"_s << u"'v\""_s << QByteArray("[a]\nk='v\"\n");
     QTest::newRow("old Mac, replace") << QByteArray("[a]\rx=1\ry=2\r") << u"a"_s << u"x"_s << u"3"_s
                                       << QByteArray("[a]\rx=3\ry=2\r");
     QTest::newRow("chinese key differing in an ASCII-like byte")
@@ -536,6 +544,13 @@ void TestIniFile::valueRoundTrips_data()
 
     QTest::newRow("empty") << QString();
     QTest::newRow("chinese") << u"第一章 春眠不觉晓，处处闻啼鸟。"_s;
+    // What reading strips around a value: blanks, and one pair of quotes.
+    QTest::newRow("in double quotes") << u"\"50\""_s;
+    QTest::newRow("in single quotes, blanks inside") << u"' 1 '"_s;
+    QTest::newRow("in two pairs of quotes") << u"\"\"x\"\""_s;
+    QTest::newRow("blanks at the ends") << u"\t padded "_s;
+    QTest::newRow("one blank") << u" "_s;
+    QTest::newRow("one quote") << u"\""_s;
     // Long texts are converted a piece at a time; a surrogate pair must not
     // be split between two pieces wherever it falls.
     for (qsizetype before : {65534, 65535, 65536}) {
@@ -554,6 +569,10 @@ void TestIniFile::valueRoundTrips()
 
     QVERIFY(ini::writeItem(m_file, u"s"_s, u"k"_s, value));
     QCOMPARE(ini::readItem(m_file, u"s"_s, u"k"_s), value);
+    QCOMPARE(ini::readItemBytes(m_file, "s", "k"), ansi::encode(value));
+
+    // The same through the byte level, over the value just written.
+    QVERIFY(ini::writeItemBytes(m_file, "s", "k", ansi::encode(value)));
     QCOMPARE(ini::readItemBytes(m_file, "s", "k"), ansi::encode(value));
 }
 
