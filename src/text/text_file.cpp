@@ -5,6 +5,7 @@
 
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QtEndian>
 
 #include <uchardet/uchardet.h>
 
@@ -51,6 +52,25 @@ qsizetype textEnd(QByteArrayView bytes)
             return at;
     }
     return bytes.size();
+}
+
+// Behind a UTF-32 mark. Qt's decoder hands on a unit beyond U+10FFFF as a
+// surrogate pair made of its low bits, which may even be a zero, and a
+// surrogate as it stands; here a unit that is no character reads as U+FFFD,
+// as a broken sequence does in UTF-8. A unit cut short at the end is left
+// out, as Qt leaves it out.
+QString decodeUtf32(QByteArrayView bytes, QStringConverter::Encoding encoding)
+{
+    QString text;
+    text.reserve(bytes.size() / 4);
+    for (qsizetype at = 4; at + 4 <= bytes.size(); at += 4) { // after the mark
+        const char *unit = bytes.data() + at;
+        const char32_t code = encoding == QStringConverter::Utf32BE ? qFromBigEndian<quint32>(unit)
+                                                                    : qFromLittleEndian<quint32>(unit);
+        const bool character = code <= QChar::LastValidCodePoint && !QChar::isSurrogate(code);
+        text.append(QChar::fromUcs4(character ? code : char32_t(QChar::ReplacementCharacter)));
+    }
+    return text;
 }
 
 // True when every byte is ASCII or one of a pair from the GB2312 block
@@ -148,6 +168,8 @@ QString 导入文件文本(QByteArrayView bytes)
 {
     bytes = bytes.first(textEnd(bytes));
     if (const auto unicode = QStringConverter::encodingForData(bytes)) {
+        if (codeUnitSize(*unicode) == 4)
+            return decodeUtf32(bytes, *unicode);
         QStringDecoder decoder(*unicode); // leaves the mark out
         return decoder.decode(bytes);
     }

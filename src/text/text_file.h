@@ -24,10 +24,11 @@ std::unique_ptr<QFile> 打开导入文件(const QString &path);
 std::optional<QByteArray> 读到零字节为止(QFile &file);
 
 // The text of an imported file's bytes, up to where it ends as above. A
-// byte-order mark says the encoding (UTF-8, UTF-16, UTF-32). Otherwise ASCII
-// reads as ASCII, valid UTF-8 as UTF-8, a file the detector takes for Big5
-// as Big5, and everything else in the code page (GB18030, so a GBK file reads
-// as it always has). Bytes that are plain GB2312 throughout stay in the code
+// byte-order mark says the encoding (UTF-8, UTF-16, UTF-32; a UTF-32 unit
+// that is no character reads as U+FFFD). Otherwise ASCII reads as ASCII,
+// valid UTF-8 as UTF-8, a file the detector takes for Big5 as Big5, and
+// everything else in the code page (GB18030, so a GBK file reads as it
+// always has). Bytes that are plain GB2312 throughout stay in the code
 // page even where they could be UTF-8 ("为" is CE AA, a Greek letter in
 // UTF-8) or Big5, and so do files the detector names some other code page
 // for: it names one at random for a short GBK text.

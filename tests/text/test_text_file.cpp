@@ -135,6 +135,14 @@ private slots:
         QTest::newRow("a zero unit ends UTF-32") << QByteArray::fromHex("fffe0000 61000000 00000000 62000000") << "a";
         QTest::newRow("zero bytes do not end UTF-32") << QByteArray::fromHex("0000feff 00000061 00000062") << "ab";
         QTest::newRow("UTF-16 drops an odd last byte") << QByteArray::fromHex("fffe 6100 62") << "a";
+        QTest::newRow("UTF-32 drops a unit cut short") << QByteArray::fromHex("fffe0000 61000000 6200") << "a";
+
+        // UTF-32 units that are no character read as U+FFFD. Qt's decoder
+        // made 0x04A10000 a zero and a low surrogate, and kept surrogates.
+        QTest::newRow("a UTF-32 unit beyond U+10FFFF")
+            << QByteArray::fromHex("fffe0000 61000000 0000a104 62000000") << QStringLiteral("a\uFFFDb");
+        QTest::newRow("UTF-32 surrogates")
+            << QByteArray::fromHex("0000feff 0000d800 0000dc00") << QStringLiteral("\uFFFD\uFFFD");
     }
     void imported_text()
     {
