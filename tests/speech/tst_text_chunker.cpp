@@ -37,6 +37,9 @@ private slots:
             << QStringLiteral("Pi is 3.14 today. Yes.") << 1 << 100 << QStringLiteral("Pi is 3.14 today.| Yes.");
         QTest::newRow("closing quote stays")
             << QStringLiteral("他说：“好。”然后走了。") << 1 << 100 << QStringLiteral("他说：“好。”|然后走了。");
+        QTest::newRow("closing marks only up to the longest")
+            << QStringLiteral("他说：“好。”然后走了。」』）》】") << 1 << 6
+            << QStringLiteral("他说：“好。|”然后走了。|」』）》】");
         QTest::newRow("line ends") << QStringLiteral("第一行\n第二行") << 1 << 100 << QStringLiteral("第一行\n|第二行");
         QTest::newRow("blank space when too long")
             << QStringLiteral("aaaa bbbb cccc") << 1 << 6 << QStringLiteral("aaaa ~|bbbb ~|cccc");
@@ -59,7 +62,7 @@ private slots:
     }
 
     // Whatever the text, the pieces follow each other without gap or
-    // overlap, none is empty, and none runs far past the longest allowed.
+    // overlap, none is empty, and none is longer than the longest allowed.
     void piecesCoverText_data()
     {
         QTest::addColumn<QString>("text");
@@ -71,6 +74,7 @@ private slots:
         QTest::newRow("one long run") << QString(5000, u'字') << 300;
         QTest::newRow("emoji run") << QStringLiteral("😀").repeated(1000) << 7;
         QTest::newRow("quotes only") << QStringLiteral("。”").repeated(100) << 4;
+        QTest::newRow("a run of closing marks") << QStringLiteral("好。") + QStringLiteral("”").repeated(1000) << 7;
     }
     void piecesCoverText()
     {
@@ -80,7 +84,7 @@ private slots:
         for (const TextPiece &p : cutAll(text, 1, maxLength)) {
             QCOMPARE(p.begin, at);
             QVERIFY(p.end > p.begin);
-            QVERIFY(p.end - p.begin <= 2 * maxLength);
+            QVERIFY(p.end - p.begin <= maxLength);
             QVERIFY(!text.at(p.end - 1).isHighSurrogate());
             at = p.end;
         }

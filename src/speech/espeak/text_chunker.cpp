@@ -84,7 +84,7 @@ TextPiece TextChunker::next()
         }
         if (end < 0)
             continue;
-        while (end < size && isClosingMark(s[end]))
+        while (end < limit && isClosingMark(s[end]))
             ++end;
         return finish(end, true);
     }

@@ -14,10 +14,13 @@ struct TextPiece {
 };
 
 // Walks a text piece by piece so that espeak-ng never sees more than a
-// bounded amount at once, however long the text is. Pieces end at the first
-// sentence end once they are at least `minLength` long; a piece that reaches
-// `maxLength` without one is cut after the last clause mark or blank space,
-// and only a run with neither is cut hard (never inside a surrogate pair).
+// bounded amount at once, however long the text is: no piece is longer than
+// `maxLength`. Pieces end at the first sentence end once they are at least
+// `minLength` long, taking the closing quotes and brackets after it along as
+// far as that length allows; a piece that reaches `maxLength` without one is
+// cut after the last clause mark or blank space, and only a run with neither
+// is cut hard (never inside a surrogate pair, when `maxLength` leaves room
+// for one).
 // Holds a shared copy of the text: nothing is scanned ahead of the piece.
 class TextChunker {
 public:
