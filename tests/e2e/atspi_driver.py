@@ -16,6 +16,8 @@ up to the timeout (10 s unless told), until the control is there and shown.
   name CONTROL            prints its accessible name
   states CONTROL          prints its states ("enabled sensitive showing …")
   caret CONTROL           prints the caret's offset in its text
+  text CONTROL            prints its text
+  value CONTROL           prints its value (a slider's position)
   press CONTROL           does its press action, once it has one (Qt offers
                           none while a button is disabled)
   set-text CONTROL        replaces its text with standard input (UTF-8)
@@ -272,6 +274,10 @@ def run(arguments):
         return "/".join(str(i) for i in where)
     if command == "caret":
         return str(node.get_caret_offset())
+    if command == "text":
+        return node.get_text(0, node.get_character_count())
+    if command == "value":
+        return str(node.get_current_value())
     if command == "set-text":
         if not node.set_text_contents(sys.stdin.read()):
             raise Failure(f"{control} did not take the text")
@@ -290,8 +296,8 @@ def main():
     parser = argparse.ArgumentParser(description="Drives a program through AT-SPI.")
     parser.add_argument("--timeout", type=float, default=10.0)
     parser.add_argument("title")
-    parser.add_argument("command", choices=["find", "name", "states", "caret", "press", "set-text", "set-value",
-                                            "wait", "wait-gone", "wait-name", "controls", "focused"])
+    parser.add_argument("command", choices=["find", "name", "states", "caret", "text", "value", "press", "set-text",
+                                            "set-value", "wait", "wait-gone", "wait-name", "controls", "focused"])
     parser.add_argument("control")
     parser.add_argument("argument", nargs="?")
     arguments = parser.parse_args()

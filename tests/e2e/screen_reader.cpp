@@ -111,6 +111,16 @@ std::optional<int> ScreenReader::caret(const QString &control)
     return number ? std::optional(value) : std::nullopt;
 }
 
+std::optional<QString> ScreenReader::text(const QString &control) { return run({QStringLiteral("text"), control}); }
+
+std::optional<double> ScreenReader::value(const QString &control)
+{
+    const auto value = run({QStringLiteral("value"), control});
+    bool number = false;
+    const double position = value ? value->trimmed().toDouble(&number) : 0;
+    return number ? std::optional(position) : std::nullopt;
+}
+
 std::optional<QStringList> ScreenReader::states(const QString &control)
 {
     const auto states = run({QStringLiteral("states"), control});

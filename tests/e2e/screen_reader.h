@@ -43,6 +43,9 @@ public:
     std::optional<QStringList> states(const QString &control);
     // Where the caret stands in its text.
     std::optional<int> caret(const QString &control);
+    std::optional<QString> text(const QString &control);
+    // A slider's position.
+    std::optional<double> value(const QString &control);
     // Its press action; a disabled button has none and is not pressed.
     bool press(const QString &control, int timeoutSeconds = 10);
     // The controls inside a window, in the order of its tree.

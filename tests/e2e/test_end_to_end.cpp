@@ -31,6 +31,8 @@ const QString k速度 = QStringLiteral("slider:朗读速度");
 const QString k按钮1 = QStringLiteral("push button:导 入 TXT 文 本");
 const QString k按钮9 = QStringLiteral("push button:导出文本");
 const QString k导出 = QStringLiteral("push button:导出声音文件");
+const QString k清空 = QStringLiteral("push button:清空内容");
+const QString k还原 = QStringLiteral("push button:还原内容");
 const QString k按钮4 = QStringLiteral("push button:设  置");
 
 // The settings window.
@@ -50,6 +52,8 @@ constexpr int kVolumePosition = 31; // 30 %
 const QPoint k按钮2中心(540 - 75 + 33, 2 + 15);
 const QPoint k导出文本中心(625 - 76 + 33, 431 - 203 + 12);
 const QPoint k小说搜索中心(625 - 76 + 33, 431 - 363 + 12);
+// The middle of the text box.
+const QPoint k文本中心(-4 + 267, 34 + 163);
 const QString k朗读已暂停 = QStringLiteral("朗读已暂停");
 
 // The novel search window.
@@ -57,6 +61,8 @@ const QString k搜索标题 = QStringLiteral("TXT小说搜索");
 const QString k搜索框 = QStringLiteral("text:搜索小说");
 const QString k搜索 = QStringLiteral("push button:搜 索");
 const QRect k搜索结果(8, 64, 504, 288);
+
+constexpr unsigned long kOpaque = 0xffffffffUL; // a window's opacity, seen through
 
 // What the status line says.
 const QString k可以朗读 = QStringLiteral("点击 开始朗读 即可开始朗读内容");
@@ -312,9 +318,23 @@ private slots:
     void fades_in()
     {
         QVERIFY(window);
-        constexpr unsigned long kOpaque = 0xffffffffUL;
         QVERIFY2(openingOpacity && *openingOpacity < kOpaque / 2, "the window did not start see-through");
         QTRY_VERIFY_WITH_TIMEOUT(x11::opacity(window).value_or(kOpaque) == kOpaque, 10000);
+    }
+
+    // Typed into the box, then copied and pasted after itself, by key.
+    void types_and_pastes_chinese_text()
+    {
+        QVERIFY(window);
+        STEP(reader.setText(k文本, QString()));
+        QVERIFY(click(k文本中心));
+        const QString typed = QStringLiteral("你好，世界。");
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                   {"windowfocus", "--sync", QString::number(window), "type", "--delay", "30", typed}),
+                 0);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(k文本).value_or(QStringLiteral("?")), typed, 10000);
+        QVERIFY(keys(window, {"ctrl+a", "ctrl+c", "ctrl+End", "ctrl+v"}));
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(k文本).value_or(QStringLiteral("?")), typed + typed, 10000);
     }
 
     void reads_a_short_text_to_its_end()
@@ -349,6 +369,47 @@ private slots:
 
         QTRY_VERIFY2_WITH_TIMEOUT(readFile(programDir() + "/encounter/hbq.ini").contains("hbq=" + byteList(text)),
                                   "the saved text is not the text read", 10000);
+    }
+
+    // The same sentence lasts longer at the slowest speed than at the
+    // fastest: the whole reading at 50 (the greeting, the sentence and the
+    // closing words) is still going at 1 when half as long again has passed.
+    // The fastest stays for the steps after this one.
+    void the_speed_changes_how_long_a_sentence_lasts()
+    {
+        QVERIFY(window);
+        STEP(reader.setText(k文本, QStringLiteral("今天天气很好，我们一起去公园散步吧。")));
+        STEP(reader.waitForName(status, k可以朗读));
+        setSpeed(50);
+        MonitorRecorder monitor;
+        QString error;
+        QVERIFY2(monitor.start(&error), qPrintable(error));
+        STEP(reader.press(k朗读));
+        STEP(reader.waitForName(status, k朗读已终止, 60));
+        QVERIFY(monitor.waitForMore(MonitorRecorder::bytesFor(500), 5000));
+        const auto first = monitor.firstSound(0);
+        QVERIFY2(first, "nothing was heard");
+        const qsizetype block = MonitorRecorder::bytesFor(10);
+        qsizetype last = monitor.size() - monitor.size() % block;
+        while (last > *first && monitor.peak(last - block, last) < MonitorRecorder::kSoundPeak)
+            last -= block;
+        const int fastMs = int((last - *first) * 1000 / MonitorRecorder::bytesFor(1000));
+        qInfo("at 50 the reading sounded for %d ms", fastMs);
+
+        setSpeed(1);
+        monitor.collect();
+        const qsizetype slowFrom = monitor.size();
+        STEP(reader.press(k朗读));
+        const auto slowStart = monitor.waitForSound(slowFrom, 10000);
+        QVERIFY2(slowStart, "nothing was heard at 1");
+        QVERIFY(monitor.waitForMore(*slowStart - monitor.size() + MonitorRecorder::bytesFor(fastMs * 3 / 2), 60000));
+        QCOMPARE(reader.name(status).value_or(QString()), k正在朗读);
+        QVERIFY2(monitor.peak(monitor.size() - MonitorRecorder::bytesFor(2000), monitor.size())
+                     >= MonitorRecorder::kSoundPeak,
+                 "silent at 1 before the reading at 50 would have ended half as long again");
+        STEP(reader.press(k停止));
+        STEP(reader.waitForName(status, k朗读已终止));
+        setSpeed(50);
     }
 
     void reads_a_longer_text_and_stops()
@@ -418,36 +479,44 @@ private slots:
     void reads_a_novel_from_its_second_chapter()
     {
         QVERIFY(window);
+        const QString novel = QStringLiteral("第一回　夜色\n") + story(3) + QStringLiteral("第二回　晨光\n")
+            + QStringLiteral("天亮了，鸟儿在窗外叫个不停。\n").repeated(3);
+        importFile("novel.txt", ansi::encode(novel));
+        if (!QTest::currentTestFailed())
+            readFromChapter({"Down", "Down", "Return"}, novel.indexOf(QStringLiteral("第二回")));
+    }
+
+    // A GBK novel of some megabytes: imported, read at once, and read from
+    // its last chapter through the chapter list.
+    void imports_a_big_novel_and_reads_it()
+    {
+        QVERIFY(window);
+        constexpr int kChapters = 300;
+        QByteArray novel;
+        for (int chapter = 1; chapter <= kChapters; ++chapter)
+            novel += ansi::encode(QStringLiteral("第%1章 第%1夜\n").arg(chapter) + story(200));
+        QVERIFY(novel.size() > 3'500'000);
+
         MonitorRecorder monitor;
         QString error;
         QVERIFY2(monitor.start(&error), qPrintable(error));
-        const QString novel = QStringLiteral("第一回　夜色\n") + story(3) + QStringLiteral("第二回　晨光\n")
-            + QStringLiteral("天亮了，鸟儿在窗外叫个不停。\n").repeated(3);
-        const QString path = files.filePath("novel.txt");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ansi::encode(novel));
-        file.close();
-        STEP(reader.press(k按钮1));
-        STEP(chooseFile("请选择 Ar-vex朗读助手 TXT文件位置：", path, kOpen));
-
-        QVERIFY(press(QStringLiteral("ctrl+l")));
-        STEP(reader.waitFor(QStringLiteral("list:章节目录")));
-        const auto list = x11::waitForWindow("章节目录", std::chrono::seconds(10));
-        QVERIFY2(list, "the chapter list did not open");
-        const auto closeList = qScopeGuard([&] { x11::requestClose(*list); });
-        QVERIFY(keys(*list, {"Down", "Down", "Return"}));
-        STEP(reader.waitForName(status, k正在朗读));
-        QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after choosing a chapter");
-        const int second = int(novel.indexOf(QStringLiteral("第二回")));
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            reader.caret(k文本).value_or(-1) > second,
-            qPrintable(QStringLiteral("the caret stands at %1, not in the second chapter (from %2)")
-                           .arg(reader.caret(k文本).value_or(-1))
-                           .arg(second)),
-            15000);
+        QElapsedTimer clock;
+        clock.start();
+        importFile("big-novel.txt", novel);
+        if (QTest::currentTestFailed())
+            return;
+        STEP(reader.waitFor(k朗读));
+        const qint64 imported = clock.restart();
+        STEP(reader.press(k朗读));
+        const qint64 pressed = clock.elapsed();
+        QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after 开 始 阅 读");
+        qInfo("%.1f MB: imported within %lld ms (the dialog included), heard %lld ms after 开 始 阅 读 "
+              "(%lld ms of it to press the button)",
+              novel.size() / 1e6, imported, clock.elapsed(), pressed);
         STEP(reader.press(k停止));
         STEP(reader.waitForName(status, k朗读已终止));
+
+        readFromChapter({"End", "Return"}, ansi::decode(novel).indexOf(QStringLiteral("第%1章").arg(kChapters)));
     }
 
     // Ctrl+Shift+E makes a file of each chapter; the type is chosen in the
@@ -500,14 +569,9 @@ private slots:
     {
         QVERIFY(window);
         const QByteArray book = ansi::encode(u"第一章 夜色渐深。\n他轻声读了起来：abc。");
-        const QString bookPath = files.filePath("book.txt");
-        QFile bookFile(bookPath);
-        QVERIFY(bookFile.open(QIODevice::WriteOnly));
-        bookFile.write(book);
-        bookFile.close();
-
-        STEP(reader.press(k按钮1));
-        STEP(chooseFile("请选择 Ar-vex朗读助手 TXT文件位置：", bookPath, kOpen));
+        importFile("book.txt", book);
+        if (QTest::currentTestFailed())
+            return;
 
         // 导出文本 lives on the extra-functions panel, folded at start: a
         // screen reader does not find it there until the panel is open.
@@ -539,6 +603,18 @@ private slots:
                 return soxi.exitCode() == 0 && soxi.readAllStandardOutput().toDouble() > 1.0;
             }(),
             20000);
+    }
+
+    // 清空内容 keeps the box's text in the backup, 还原内容 brings it back.
+    void clears_and_restores_the_text()
+    {
+        QVERIFY(window);
+        const QString text = QStringLiteral("先备份，再清空；还原时一字不少。");
+        STEP(reader.setText(k文本, text));
+        STEP(reader.press(k清空));
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(k文本).value_or(QStringLiteral("?")), QString(), 10000);
+        STEP(reader.press(k还原));
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(k文本).value_or(QString()), text, 10000);
     }
 
     // A skin chosen in the settings window changes the whole look; the
@@ -657,18 +733,27 @@ private slots:
         QVERIFY(window);
         const qint64 pid = program.processId();
         QVERIFY(x11::requestClose(window));
+        // It fades out before it goes.
+        unsigned long faintest = kOpaque;
+        QDeadlineTimer fading(10000);
+        while (x11::isShown(window) && !fading.hasExpired()) {
+            faintest = std::min(faintest, x11::opacity(window).value_or(kOpaque));
+            QTest::qWait(5);
+        }
+        QVERIFY2(faintest < kOpaque / 2, "the window did not fade out");
         QTRY_COMPARE_WITH_TIMEOUT(trayDisplay.dockedIcons(pid), 0, 10000);
         QVERIFY2(program.waitForFinished(15000), "the program did not end after its window was closed");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
     }
 
-    // The next start finds the skin and the volume of the last.
-    void starts_again_with_the_skin_and_the_volume()
+    // The next start finds the skin, the volume and the speed of the last.
+    void starts_again_with_the_skin_the_volume_and_the_speed()
     {
         const QString problem = startProgram();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QTRY_VERIFY_WITH_TIMEOUT(lightness(screenshot(window)) < 128, 10000);
+        QCOMPARE(reader.value(k速度).value_or(-1), 50.0);
         MonitorRecorder monitor;
         readStoryUntilHeard(monitor);
         if (QTest::currentTestFailed())
@@ -747,6 +832,52 @@ private:
         while ((renderers = renderProcessesOf(program.processId())).isEmpty() && !deadline.hasExpired())
             QTest::qWait(50);
         return renderers;
+    }
+
+    // Writes a file of the test's own and imports it, as a person does.
+    void importFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = files.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        STEP(reader.press(k按钮1));
+        STEP(chooseFile("请选择 Ar-vex朗读助手 TXT文件位置：", path, kOpen));
+    }
+
+    // Ctrl+L lists the box's chapters, which a screen reader finds; the keys
+    // choose one and read from it, and the box's caret follows the voice
+    // past the chapter's start.
+    void readFromChapter(const QStringList &choosing, qsizetype chapterStart)
+    {
+        MonitorRecorder monitor;
+        QString error;
+        QVERIFY2(monitor.start(&error), qPrintable(error));
+        QVERIFY(press(QStringLiteral("ctrl+l")));
+        STEP(reader.waitFor(QStringLiteral("list:章节目录")));
+        const auto list = x11::waitForWindow("章节目录", std::chrono::seconds(10));
+        QVERIFY2(list, "the chapter list did not open");
+        const auto closeList = qScopeGuard([&] { x11::requestClose(*list); });
+        QVERIFY(keys(*list, choosing));
+        STEP(reader.waitForName(status, k正在朗读));
+        QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after choosing a chapter");
+        QTRY_VERIFY2_WITH_TIMEOUT(reader.caret(k文本).value_or(-1) > chapterStart,
+                                  qPrintable(QStringLiteral("the caret stands at %1, not in the chapter (from %2)")
+                                                 .arg(reader.caret(k文本).value_or(-1))
+                                                 .arg(chapterStart)),
+                                  15000);
+        STEP(reader.press(k停止));
+        STEP(reader.waitForName(status, k朗读已终止));
+    }
+
+    // Moves the speed slider, as a screen reader does, and waits until the
+    // status line says so.
+    void setSpeed(int position)
+    {
+        if (reader.value(k速度) == double(position))
+            return;
+        STEP(reader.setValue(k速度, position));
+        STEP(reader.waitForName(status, QStringLiteral("朗读速度：%1").arg(position - 25)));
     }
 
     // Fails on a control of the window without a name, and on one that Tab

@@ -17,6 +17,15 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
+// The program's windows come and go while the test looks at them: a window
+// gone between two requests is no error, just no longer there (Xlib's own
+// handler would end the test).
+DisplayPtr openDisplay()
+{
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    return DisplayPtr(XOpenDisplay(nullptr));
+}
+
 std::string titleOf(Display *display, Window window)
 {
     const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
@@ -57,7 +66,7 @@ std::vector<Window> topLevels(Display *display)
 
 std::optional<WindowId> waitForWindow(const std::string &title, std::chrono::milliseconds timeout)
 {
-    DisplayPtr display(XOpenDisplay(nullptr));
+    DisplayPtr display = openDisplay();
     if (!display)
         return std::nullopt;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -72,10 +81,9 @@ std::optional<WindowId> waitForWindow(const std::string &title, std::chrono::mil
 
 bool waitUntilGone(WindowId window, std::chrono::milliseconds timeout)
 {
-    DisplayPtr display(XOpenDisplay(nullptr));
+    DisplayPtr display = openDisplay();
     if (!display)
         return false;
-    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; }); // a destroyed window is gone too
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do {
         if (!isViewable(display.get(), window))
@@ -85,9 +93,15 @@ bool waitUntilGone(WindowId window, std::chrono::milliseconds timeout)
     return false;
 }
 
+bool isShown(WindowId window)
+{
+    const DisplayPtr display = openDisplay();
+    return display && isViewable(display.get(), window);
+}
+
 bool requestClose(WindowId window)
 {
-    DisplayPtr display(XOpenDisplay(nullptr));
+    DisplayPtr display = openDisplay();
     if (!display)
         return false;
     XEvent event{};
@@ -104,7 +118,7 @@ bool requestClose(WindowId window)
 
 std::string listTitles()
 {
-    DisplayPtr display(XOpenDisplay(nullptr));
+    DisplayPtr display = openDisplay();
     if (!display)
         return "(no display)";
     std::string titles;
@@ -118,11 +132,10 @@ std::string listTitles()
 
 Picture grab(WindowId window)
 {
-    DisplayPtr display(XOpenDisplay(nullptr));
+    DisplayPtr display = openDisplay();
     Picture picture;
     if (!display)
         return picture;
-    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; }); // unmapped or gone: nothing to show
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display.get(), window, &attributes) || attributes.map_state != IsViewable)
         return picture;
@@ -171,7 +184,7 @@ Picture grab(WindowId window)
 
 std::optional<unsigned long> opacity(WindowId window)
 {
-    DisplayPtr display(XOpenDisplay(nullptr));
+    DisplayPtr display = openDisplay();
     if (!display)
         return std::nullopt;
     const Atom property = XInternAtom(display.get(), "_NET_WM_WINDOW_OPACITY", False);

@@ -18,6 +18,8 @@ std::optional<WindowId> waitForWindow(const std::string &title, std::chrono::mil
 
 // Waits until the window is no longer mapped (closed or hidden).
 bool waitUntilGone(WindowId window, std::chrono::milliseconds timeout);
+// Whether the window is mapped and so on the screen.
+bool isShown(WindowId window);
 
 // Sends WM_DELETE_WINDOW, the request a window manager sends for the close box.
 bool requestClose(WindowId window);
