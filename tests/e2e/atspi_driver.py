@@ -8,6 +8,7 @@ sets them, and waits for them to change.
     atspi_driver.py listen
 
 CONTROL is "ROLE:NAME" as AT-SPI spells roles ("push button:开 始 阅 读"),
+or "ROLE:BEGINNING*" for the first whose name begins so,
 or "@PATH", the child indices from the application down ("@0/19") that
 `find` prints, for a control whose name changes. Every command first waits,
 up to the timeout (10 s unless told), until the control is there and shown.
@@ -86,12 +87,17 @@ def find_application(title):
     return None
 
 
+def named(name, wanted):
+    """Whether a name is the one wanted, or begins with it when that ends in "*"."""
+    return name.startswith(wanted[:-1]) if wanted.endswith("*") else name == wanted
+
+
 def search(node, role, name, path=()):
     """Depth first through what is shown: the path of the first match."""
     for i, child in children(node):
         if not showing(child):
             continue
-        if child.get_role_name() == role and child.get_name() == name:
+        if child.get_role_name() == role and named(child.get_name(), name):
             return child, path + (i,)
         found = search(child, role, name, path + (i,))
         if found:

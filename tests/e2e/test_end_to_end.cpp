@@ -6,18 +6,25 @@
 #include "base/ansi_codec.h"
 #include "screen_reader.h"
 #include "speech/monitor_recorder.h"
+#include "speech/private_server.h"
 #include "speech/private_sink.h"
 #include "speech/sink_inputs.h"
 #include "support/tray_host.h"
 #include "x11_window.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <sndfile.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -71,6 +78,7 @@ const QString k朗读已终止 = QStringLiteral("朗读已终止！");
 
 // Qt's own dialogs, in Qt's Chinese translation.
 const QString kYes = QStringLiteral("push button:是(Y)");
+const QString kOk = QStringLiteral("push button:确定");
 const QString kFileName = QStringLiteral("text:文件名称(N)：");
 const QString kOpen = QStringLiteral("push button:打开(O)");
 const QString kSave = QStringLiteral("push button:保存(S)");
@@ -150,19 +158,24 @@ class EndToEndTest : public QObject {
     QString status;                              // the status line, by its path: its name is what it says
     std::optional<unsigned long> openingOpacity; // as the window was first found
     QTemporaryDir files;
+    std::vector<std::unique_ptr<QTemporaryDir>> m_copies; // program directories of the test's own
 
     // Starts the program with its accessibility on, as a desktop with a
     // screen reader running has it, and finds its window and status line.
-    QString startProgram()
+    // A message the program shows at its start, if any, is answered first.
+    QString startProgram(const QString &executable = QStringLiteral(NUOOU_PROGRAM),
+                         const QList<std::pair<QString, QString>> &setting = {}, const QString &startMessage = {})
     {
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program runs on the display
         environment.insert(QStringLiteral("PULSE_SINK"), sink.name());
         environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
+        for (const auto &[name, value] : setting)
+            environment.insert(name, value);
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(NUOOU_PROGRAM), {});
+        program.start(executable, {});
         if (!program.waitForStarted())
             return program.errorString();
         const auto found = x11::waitForWindow(kTitle.toStdString(), std::chrono::seconds(20));
@@ -170,6 +183,9 @@ class EndToEndTest : public QObject {
             return QStringLiteral("no window; windows:\n") + QString::fromStdString(x11::listTitles());
         window = *found;
         openingOpacity = x11::opacity(window);
+        if (!startMessage.isEmpty()
+            && !(reader.waitFor(QStringLiteral("label:") + startMessage + u'*', 20) && reader.press(kOk)))
+            return reader.failure();
         // The status line is the label that, at a start, invites to read
         // the welcome text in the box.
         const auto path = reader.find(QStringLiteral("label:") + k可以朗读, 20);
@@ -189,10 +205,10 @@ class EndToEndTest : public QObject {
 
     // Answers a file dialog of Qt's own: the path into its file name field,
     // then its button.
-    bool chooseFile(const QString &title, const QString &path, const QString &button)
+    bool chooseFile(const QString &title, const QString &path, const QString &button, int timeoutSeconds = 10)
     {
         return reader.waitFor(dialog(title)) && reader.setText(kFileName, path) && reader.press(button)
-            && reader.waitUntilGone(dialog(title));
+            && reader.waitUntilGone(dialog(title), timeoutSeconds);
     }
 
     // A mouse click where a person would make it, inside the window.
@@ -632,12 +648,13 @@ private slots:
                                    {"mousemove", "--window", QString::number(*settings), QString::number(k皮肤列表.x()),
                                     QString::number(k皮肤列表.y()), "click", "1"}),
                  0);
-        QTest::qWait(500);
+        STEP(reader.waitFor(QStringLiteral("list item:黑色风格"))); // the list is open
         QStringList keys{"key", "--delay", "50"};
         for (int i = 0; i < k黑色风格; ++i)
             keys << "Down";
         keys << "Return";
         QCOMPARE(QProcess::execute("xdotool", keys), 0);
+        STEP(reader.waitFor(QStringLiteral("combo box:黑色风格")));
         STEP(reader.press(k应用));
         QTRY_VERIFY2_WITH_TIMEOUT(lightness(screenshot(window)) < plain - 40, "the dark skin did not darken the window",
                                   10000);
@@ -810,7 +827,310 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(std::none_of(renderers.begin(), renderers.end(), isRunning), 5000);
     }
 
+    // Bad inputs: each has its answer, and none ends the program or loses
+    // the text in the box.
+
+    // Settings, saved text and reading positions of random bytes: the
+    // program starts with its defaults, and reads.
+    void starts_from_files_of_random_bytes()
+    {
+        const QString executable = copyProgram({});
+        QRandomGenerator random(16);
+        for (const char *name : {"Ar-vex.ini", "encounter/hbq.ini", "reading-positions.ini"}) {
+            QByteArray bytes(64 * 1024, Qt::Uninitialized);
+            random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+            QVERIFY(writeFile(QFileInfo(executable).dir().filePath(name), bytes));
+        }
+        restartProgram(executable);
+        QCOMPARE(reader.value(k速度).value_or(-1), 25.0);
+        readsAloud(QStringLiteral("坏了的设置不碍事。"));
+        openPanel();
+        STEP(reader.press(k还原)); // whatever the random bytes give, or a message
+        QTest::qWait(500);
+        QCOMPARE(program.state(), QProcess::Running);
+    }
+
+    // Files that are no plain text: each gives its text, or a message and
+    // the box as it was.
+    void imports_what_is_no_plain_text_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected"); // the box's text afterwards, or the message's beginning
+        const QString 你好 = QStringLiteral("你好，世界。");
+        QByteArray utf16("\xff\xfe");
+        for (const QChar c : 你好)
+            utf16 += char(c.unicode() & 0xff), utf16 += char(c.unicode() >> 8);
+        QTest::newRow("UTF-16 with its mark") << "utf16.txt" << utf16 << 你好;
+        const QByteArray binary = readFile(QStringLiteral(NUOOU_PROGRAM));
+        QTest::newRow("a program (binary)")
+            << "program.txt" << binary << QString::fromLatin1(binary.left(binary.indexOf('\0'))); // ASCII
+        QTest::newRow("a named pipe") << "pipe.txt" << QByteArray() << QStringLiteral("无法打开文件：");
+    }
+    void imports_what_is_no_plain_text()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        startIfEnded();
+        const QString path = files.filePath(name);
+        QFile::remove(path);
+        if (name == u"pipe.txt")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(writeFile(path, content));
+        const QString before = QStringLiteral("导入前的文本。");
+        STEP(reader.setText(k文本, before));
+        STEP(reader.press(k按钮1));
+        STEP(chooseFile("请选择 Ar-vex朗读助手 TXT文件位置：", path, kOpen));
+        if (expected.endsWith(u'：')) {
+            answerMessage(expected);
+            QCOMPARE(reader.text(k文本).value_or(QString()), before);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(reader.text(k文本).value_or(QString()), expected, 10000);
+        }
+    }
+
+    // One line of 200 MB, no break in it: imported, and read from at once.
+    void imports_and_reads_a_line_of_200_mb()
+    {
+        startIfEnded();
+        const QString path = files.filePath("line.txt");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray piece = ansi::encode(story(1).trimmed().repeated(50));
+            while (file.size() < 200'000'000)
+                QVERIFY(file.write(piece) == piece.size());
+        }
+        const auto removeLine = qScopeGuard([&] { QFile::remove(path); });
+        STEP(reader.press(k按钮1));
+        STEP(chooseFile("请选择 Ar-vex朗读助手 TXT文件位置：", path, kOpen, 120));
+        MonitorRecorder monitor;
+        QString error;
+        QVERIFY2(monitor.start(&error), qPrintable(error));
+        STEP(reader.press(k朗读, 120));
+        STEP(reader.waitForName(status, k正在朗读, 120));
+        QVERIFY2(monitor.waitForSound(0, 30000), "nothing was heard");
+        STEP(reader.press(k停止));
+        STEP(reader.waitForName(status, k朗读已终止));
+    }
+
+    // Without a sound server the reading says why it cannot start.
+    void says_so_without_a_sound_server()
+    {
+        restartProgram(QStringLiteral(NUOOU_PROGRAM),
+                       {{QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + files.filePath("no-server")}},
+                       QStringLiteral("系统音量打开失败"));
+        const QString text = QStringLiteral("没有声音也不丢字。");
+        STEP(reader.setText(k文本, text));
+        STEP(reader.press(k朗读));
+        answerMessage(QStringLiteral("无法朗读："));
+        VERIFY_ENABLED(k朗读, true);
+        QCOMPARE(reader.text(k文本).value_or(QString()), text);
+    }
+
+    // The sound server ends while the program reads: the reading ends and
+    // says so; the text stays, and reading again works once a server runs.
+    void goes_on_after_the_sound_server_is_killed()
+    {
+        PrivateServer server;
+        QVERIFY(server.start());
+        restartProgram(
+            QStringLiteral(NUOOU_PROGRAM),
+            {{QStringLiteral("PULSE_SERVER"), server.address()}, {QStringLiteral("PULSE_SINK"), server.sinkName()}});
+        const QString text = story(20);
+        STEP(reader.setText(k文本, text));
+        STEP(reader.press(k朗读));
+        STEP(reader.waitForName(status, k正在朗读));
+        QTest::qWait(1000);
+        server.kill();
+        answerMessage(QStringLiteral("无法朗读："));
+        VERIFY_ENABLED(k朗读, true);
+        QCOMPARE(reader.text(k文本).value_or(QString()), text);
+    }
+
+    // espeak-ng's data without the Mandarin dictionary: the voices that
+    // need it are not offered, or say why they cannot read.
+    void reads_with_espeak_data_without_the_chinese_dictionary()
+    {
+        const QString installed = QStringLiteral("/usr/lib/x86_64-linux-gnu/espeak-ng-data");
+        if (!QFileInfo::exists(installed + QStringLiteral("/cmn_dict")))
+            QSKIP("espeak-ng's data is elsewhere on this machine");
+        QTemporaryDir data;
+        const QDir copy(data.filePath(QStringLiteral("espeak-ng-data")));
+        QVERIFY(copy.mkpath(QStringLiteral(".")));
+        for (const QFileInfo &entry : QDir(installed).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            if (entry.fileName() != u"cmn_dict")
+                QVERIFY(QFile::link(entry.absoluteFilePath(), copy.filePath(entry.fileName())));
+        restartProgram(QStringLiteral(NUOOU_PROGRAM), {{QStringLiteral("ESPEAK_DATA_PATH"), data.path()}});
+        STEP(reader.waitFor(QStringLiteral("combo box:粤语")));
+        readsAloud(QStringLiteral("广东话照样读。"));
+    }
+
+    // A disk that is full: each export says it failed and leaves no piece
+    // of a file behind.
+    void a_full_disk_fails_each_export_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text") << "text";
+        QTest::newRow("speech") << "speech";
+        QTest::newRow("chapters") << "chapters";
+    }
+    void a_full_disk_fails_each_export()
+    {
+        QFETCH(QString, kind);
+        const QString full = files.filePath("full-" + kind);
+        QVERIFY(QDir().mkpath(full));
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=16k", "tmpfs", full}) != 0)
+            QSKIP("a small full disk needs a tmpfs mounted, which only root can");
+        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {"-l", full}); });
+        startIfEnded();
+        // More than the disk holds: some 20 KB as text.
+        const QString text = QStringLiteral("第一回　夜色\n") + story(150) + QStringLiteral("第二回　晨光\n")
+            + story(150);
+        STEP(reader.setText(k文本, text));
+
+        if (kind == u"text") {
+            openPanel();
+            QVERIFY(click(k导出文本中心));
+            STEP(chooseFile("请选择 Ar-vex朗读助手 文本保存位置：", full + "/exported", kSave));
+        } else if (kind == u"speech") {
+            STEP(reader.press(k导出));
+            STEP(reader.press(kYes));
+            STEP(chooseFile("请选择 Ar-vex朗读声音文件 保存目录：", full + "/speech.wav", kSave));
+        } else {
+            QVERIFY(press(QStringLiteral("ctrl+shift+e")));
+            STEP(chooseFile("请为按章节导出的声音取个文件夹名：", full + "/chapters", kSave));
+        }
+        answerMessage(QStringLiteral("保存失败："));
+        QCOMPARE(reader.text(k文本).value_or(QString()), text);
+        QStringList left;
+        QDirIterator found(full, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (found.hasNext())
+            left << found.next();
+        QVERIFY2(left.isEmpty(), qPrintable("left behind: " + left.join(", ")));
+    }
+
+    // A program directory that cannot be written: the program starts and
+    // reads; 清空内容 keeps the text, as there is no backup of it.
+    void works_from_a_read_only_program_directory()
+    {
+        const QString executable = copyProgram({});
+        const QString directory = QFileInfo(executable).absolutePath();
+        if (QProcess::execute("mount", {"--bind", directory, directory}) != 0)
+            QSKIP("a read-only directory for root needs a mount, which only root can");
+        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {"-l", directory}); });
+        QCOMPARE(QProcess::execute("mount", {"-o", "remount,bind,ro", directory}), 0);
+        restartProgram(executable);
+        readsAloud(QStringLiteral("只读的目录也能朗读。"));
+        verifyClearingIsRefused();
+        stopProgram(); // before the directory goes
+    }
+
+    // Without the skin engine library the skins change nothing, and nothing
+    // else: the settings window still keeps the volume.
+    void works_without_the_skin_engine()
+    {
+        const QString executable = copyProgram({QStringLiteral("zq47.dll")});
+        restartProgram(executable);
+        STEP(reader.press(k按钮4));
+        const auto settings = x11::waitForWindow(k设置标题.toStdString(), std::chrono::seconds(10));
+        QVERIFY2(settings, "the settings window did not open");
+        STEP(reader.setValue(k朗读音量, kVolumePosition));
+        STEP(reader.press(k确定));
+        QVERIFY(x11::waitUntilGone(*settings, std::chrono::seconds(10)));
+        readsAloud(QStringLiteral("没有皮肤也照样朗读。"));
+    }
+
+    // Without the folder of the saved text, the box is not cleared: there
+    // is no backup to restore it from.
+    void keeps_the_text_without_the_saved_text_folder()
+    {
+        const QString executable = copyProgram({QStringLiteral("encounter")});
+        restartProgram(executable);
+        verifyClearingIsRefused();
+    }
+
 private:
+    // A program directory of the test's own, with the program and what lies
+    // beside it copied, except what `leaveOut` names; gives the program.
+    QString copyProgram(const QStringList &leaveOut)
+    {
+        const QDir from(programDir());
+        const QDir into(m_copies.emplace_back(std::make_unique<QTemporaryDir>())->path());
+        for (const char *name : {"nuoou-reader", "nuoou-render", "zq47.dll"})
+            if (!leaveOut.contains(QLatin1String(name)))
+                QFile::copy(from.filePath(name), into.filePath(name));
+        if (!leaveOut.contains(QStringLiteral("encounter")))
+            into.mkdir(QStringLiteral("encounter"));
+        return into.filePath(QStringLiteral("nuoou-reader"));
+    }
+
+    void restartProgram(const QString &executable, const QList<std::pair<QString, QString>> &setting = {},
+                        const QString &startMessage = {})
+    {
+        stopProgram();
+        const QString problem = startProgram(executable, setting, startMessage);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // The program as the scenario left it, or afresh when a step before
+    // ended it.
+    void startIfEnded()
+    {
+        if (program.state() == QProcess::NotRunning)
+            restartProgram(QStringLiteral(NUOOU_PROGRAM));
+    }
+
+    // The extra-functions panel, folded at start.
+    void openPanel()
+    {
+        if (!reader.find(k清空, 1))
+            QVERIFY(click(k按钮2中心));
+        STEP(reader.waitFor(k清空));
+    }
+
+    // 清空内容 where its backup cannot be written: it says so and keeps the
+    // text, as there would be nothing to restore it from.
+    void verifyClearingIsRefused()
+    {
+        const QString text = QStringLiteral("没有备份就不清空。");
+        STEP(reader.setText(k文本, text));
+        openPanel();
+        STEP(reader.press(k清空));
+        answerMessage(QStringLiteral("备份失败，内容未清空！"));
+        QCOMPARE(reader.text(k文本).value_or(QString()), text);
+    }
+
+    // Reads a short text and hears it, then stops.
+    void readsAloud(const QString &text)
+    {
+        MonitorRecorder monitor;
+        QString error;
+        QVERIFY2(monitor.start(&error), qPrintable(error));
+        STEP(reader.setText(k文本, text));
+        STEP(reader.press(k朗读));
+        STEP(reader.waitForName(status, k正在朗读));
+        QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard");
+        STEP(reader.press(k停止));
+        STEP(reader.waitForName(status, k朗读已终止));
+    }
+
+    // A message the program shows, found by its beginning, and its OK.
+    void answerMessage(const QString &beginning)
+    {
+        STEP(reader.waitFor(QStringLiteral("label:") + beginning + u'*', 20));
+        STEP(reader.press(kOk));
+        STEP(reader.waitUntilGone(QStringLiteral("label:") + beginning + u'*'));
+    }
+
+    static bool writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
     // Starts the program afresh and an export of some 300 KB, and gives the
     // render processes that make its speech, one per core.
     QList<qint64> startLongExport(const QString &wavPath)
@@ -838,9 +1158,7 @@ private:
     void importFile(const QString &name, const QByteArray &bytes)
     {
         const QString path = files.filePath(name);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
+        QVERIFY(writeFile(path, bytes));
         STEP(reader.press(k按钮1));
         STEP(chooseFile("请选择 Ar-vex朗读助手 TXT文件位置：", path, kOpen));
     }
