@@ -6,6 +6,7 @@
 #include "support/scripted_prompts.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -227,6 +228,22 @@ private slots:
         slider.triggerAction(position == 50 ? QAbstractSlider::SliderSingleStepSub
                                             : QAbstractSlider::SliderSingleStepAdd);
         QCOMPARE(changes.count(), 1);
+    }
+
+    // A window of the program is a window to a screen reader; what lies in
+    // it, and windows of Qt's own kinds, keep their roles.
+    void windows_are_announced_as_windows()
+    {
+        runtime::announceWindowsAsWindows();
+        QWidget window;
+        QWidget inner(&window);
+        QSlider slider(&window);
+        QMessageBox box;
+        const auto roleOf = [](QWidget *widget) { return QAccessible::queryAccessibleInterface(widget)->role(); };
+        QCOMPARE(roleOf(&window), QAccessible::Window);
+        QVERIFY(roleOf(&inner) != QAccessible::Window);
+        QCOMPARE(roleOf(&slider), QAccessible::Slider);
+        QCOMPARE(roleOf(&box), QAccessible::AlertMessage);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "app/runtime/window_ops.h"
 
 #include <QAbstractSlider>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -97,6 +99,16 @@ void installFontFallbacks()
                           QStringLiteral("Source Han Sans SC"), QStringLiteral("WenQuanYi Micro Hei")};
     QFont::insertSubstitutions(QStringLiteral("微软雅黑"), cjk);
     QFont::insertSubstitutions(QStringLiteral("宋体"), cjk);
+}
+
+void announceWindowsAsWindows()
+{
+    QAccessible::installFactory([](const QString &className, QObject *object) -> QAccessibleInterface * {
+        auto *widget = qobject_cast<QWidget *>(object);
+        if (className != QLatin1String("QWidget") || !widget || !widget->isWindow())
+            return nullptr;
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    });
 }
 
 void setUpSmallWindow(QWidget &window)

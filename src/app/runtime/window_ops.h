@@ -51,6 +51,11 @@ bool installChineseTranslation();
 // The design's Windows fonts ("微软雅黑" …) resolve to an installed CJK font.
 void installFontFallbacks();
 
+// Screen readers meet the program's windows as windows: Qt gives a window
+// that is a plain QWidget the role of a client area ("filler"), which a
+// screen reader does not announce when the window comes to the front.
+void announceWindowsAsWindows();
+
 // A window of the program: its created event runs once, after all its
 // controls exist and before it is first shown.
 class Window {
