@@ -303,8 +303,13 @@ private slots:
 
     void cleanup()
     {
-        if (QTest::currentTestFailed())
-            qInfo().noquote() << "The screen reader heard:\n" + reader.heard().right(3000);
+        if (!QTest::currentTestFailed())
+            return;
+        qInfo().noquote() << "The screen reader heard:\n" + reader.heard().right(3000);
+        // A failed step may have left a reading going, which the next
+        // steps would trip over.
+        if (program.state() == QProcess::Running)
+            reader.press(k停止, 1);
     }
 
     void cleanupTestCase() { stopProgram(); }
@@ -499,7 +504,8 @@ private slots:
             + QStringLiteral("天亮了，鸟儿在窗外叫个不停。\n").repeated(3);
         importFile("novel.txt", ansi::encode(novel));
         if (!QTest::currentTestFailed())
-            readFromChapter({"Down", "Down", "Return"}, novel.indexOf(QStringLiteral("第二回")));
+            readFromChapter(QStringLiteral("第一回 夜色"), {"Down", "Down", "Return"},
+                            novel.indexOf(QStringLiteral("第二回")));
     }
 
     // A GBK novel of some megabytes: imported, read at once, and read from
@@ -532,7 +538,8 @@ private slots:
         STEP(reader.press(k停止));
         STEP(reader.waitForName(status, k朗读已终止));
 
-        readFromChapter({"End", "Return"}, ansi::decode(novel).indexOf(QStringLiteral("第%1章").arg(kChapters)));
+        readFromChapter(QStringLiteral("第1章 第1夜"), {"End", "Return"},
+                        ansi::decode(novel).indexOf(QStringLiteral("第%1章").arg(kChapters)));
     }
 
     // Ctrl+Shift+E makes a file of each chapter; the type is chosen in the
@@ -1163,10 +1170,10 @@ private:
         STEP(chooseFile("请选择 Ar-vex朗读助手 TXT文件位置：", path, kOpen));
     }
 
-    // Ctrl+L lists the box's chapters, which a screen reader finds; the keys
-    // choose one and read from it, and the box's caret follows the voice
-    // past the chapter's start.
-    void readFromChapter(const QStringList &choosing, qsizetype chapterStart)
+    // Ctrl+L lists the box's chapters, which a screen reader finds, the
+    // first titled so; the keys choose one and read from it, and the box's
+    // caret follows the voice past the chapter's start.
+    void readFromChapter(const QString &firstTitle, const QStringList &choosing, qsizetype chapterStart)
     {
         MonitorRecorder monitor;
         QString error;
@@ -1176,6 +1183,11 @@ private:
         const auto list = x11::waitForWindow("章节目录", std::chrono::seconds(10));
         QVERIFY2(list, "the chapter list did not open");
         const auto closeList = qScopeGuard([&] { x11::requestClose(*list); });
+        // Listed, and the list has the keyboard.
+        STEP(reader.waitFor(QStringLiteral("list item:") + firstTitle));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            reader.states(QStringLiteral("list:章节目录")).value_or(QStringList()).contains(QStringLiteral("focused")),
+            10000);
         QVERIFY(keys(*list, choosing));
         STEP(reader.waitForName(status, k正在朗读));
         QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after choosing a chapter");
