@@ -230,7 +230,10 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(findSpeechSinkInput(server.address()), qPrintable(engine->errorString()), 10000);
         QVERIFY2(heard.waitForSound(0, 10000), "the engine is not heard once the server is there");
         QCOMPARE(engine->state(), State::Speaking);
-        QVERIFY(volume->open());
+        // open() waits only a bounded time for its new connection; one that
+        // takes longer (a busy machine, the ThreadSanitizer build) goes on and
+        // counts for the next open(), as at the slider's next move.
+        QTRY_VERIFY_WITH_TIMEOUT(volume->open(), 5000);
         engine.reset();
     }
 

@@ -128,10 +128,14 @@ public:
         m_room += samples;
         m_changed.notify_all();
     }
+    // A copy of its own, not one sharing the worker's characters: with a
+    // shared copy, the worker's next append learns from Qt's reference count
+    // that the test has let go of it, an atomic inside libQt6Core that
+    // ThreadSanitizer does not see, and ./test --threads would report it.
     QString heard()
     {
         std::lock_guard lock(m_mutex);
-        return m_heard;
+        return QString(m_heard.constData(), m_heard.size());
     }
     // What was heard after the last stop or new speak.
     QString heardSinceSilence()
