@@ -121,9 +121,9 @@ std::optional<double> ScreenReader::value(const QString &control)
     return number ? std::optional(position) : std::nullopt;
 }
 
-std::optional<QStringList> ScreenReader::states(const QString &control)
+std::optional<QStringList> ScreenReader::states(const QString &control, int timeoutSeconds)
 {
-    const auto states = run({QStringLiteral("states"), control});
+    const auto states = run({QStringLiteral("states"), control}, timeoutSeconds);
     return states ? std::optional(states->split(u' ', Qt::SkipEmptyParts)) : std::nullopt;
 }
 

@@ -40,7 +40,7 @@ public:
     std::optional<QString> find(const QString &control, int timeoutSeconds = 10);
     std::optional<QString> name(const QString &control);
     // Its states as AT-SPI names them: "enabled", "sensitive", "showing", …
-    std::optional<QStringList> states(const QString &control);
+    std::optional<QStringList> states(const QString &control, int timeoutSeconds = 10);
     // Where the caret stands in its text.
     std::optional<int> caret(const QString &control);
     std::optional<QString> text(const QString &control);

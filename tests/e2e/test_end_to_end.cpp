@@ -504,7 +504,7 @@ private slots:
             + QStringLiteral("天亮了，鸟儿在窗外叫个不停。\n").repeated(3);
         importFile("novel.txt", ansi::encode(novel));
         if (!QTest::currentTestFailed())
-            readFromChapter(QStringLiteral("第一回 夜色"), {"Down", "Down", "Return"},
+            readFromChapter(QStringLiteral("第一回 夜色"), {"Down", "Down"}, QStringLiteral("第二回 晨光"),
                             novel.indexOf(QStringLiteral("第二回")));
     }
 
@@ -538,7 +538,7 @@ private slots:
         STEP(reader.press(k停止));
         STEP(reader.waitForName(status, k朗读已终止));
 
-        readFromChapter(QStringLiteral("第1章 第1夜"), {"End", "Return"},
+        readFromChapter(QStringLiteral("第1章 第1夜"), {"End"}, QStringLiteral("第%1章 第%1夜").arg(kChapters),
                         ansi::decode(novel).indexOf(QStringLiteral("第%1章").arg(kChapters)));
     }
 
@@ -1171,9 +1171,10 @@ private:
     }
 
     // Ctrl+L lists the box's chapters, which a screen reader finds, the
-    // first titled so; the keys choose one and read from it, and the box's
-    // caret follows the voice past the chapter's start.
-    void readFromChapter(const QString &firstTitle, const QStringList &choosing, qsizetype chapterStart)
+    // first titled so; the keys move to the one titled `chosen`, Return reads
+    // from it, and the box's caret follows the voice past its start.
+    void readFromChapter(const QString &firstTitle, const QStringList &moving, const QString &chosen,
+                         qsizetype chapterStart)
     {
         MonitorRecorder monitor;
         QString error;
@@ -1188,7 +1189,16 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(
             reader.states(QStringLiteral("list:章节目录")).value_or(QStringList()).contains(QStringLiteral("focused")),
             10000);
-        QVERIFY(keys(*list, choosing));
+        // The keys again when they did not get there: a key can go astray
+        // while the list's window is still taking the focus.
+        const QString item = QStringLiteral("list item:") + chosen;
+        bool moved = false;
+        for (int attempt = 0; attempt < 5 && !moved; ++attempt) {
+            QVERIFY(keys(*list, moving));
+            moved = reader.states(item, 2).value_or(QStringList()).contains(QStringLiteral("selected"));
+        }
+        QVERIFY2(moved, qPrintable(chosen + QStringLiteral(" was not chosen: ") + reader.failure()));
+        QVERIFY(keys(*list, {QStringLiteral("Return")}));
         STEP(reader.waitForName(status, k正在朗读));
         QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after choosing a chapter");
         QTRY_VERIFY2_WITH_TIMEOUT(reader.caret(k文本).value_or(-1) > chapterStart,
