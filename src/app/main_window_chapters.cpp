@@ -20,6 +20,7 @@ void 主窗口::章节目录_被触发()
 {
     if (!m_章节窗口) {
         m_章节窗口 = new 章节目录窗口(this);
+        runtime::announceAsWindow(*m_章节窗口);
         m_章节窗口->setAttribute(Qt::WA_DeleteOnClose);
         m_章节窗口->定位 = [this](qsizetype position) {
             QTextCursor cursor(m_ui->文本->document());

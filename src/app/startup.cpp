@@ -33,7 +33,6 @@ int 运行程序(const Platform &platform)
         return 0;
     runtime::installChineseTranslation();
     runtime::installFontFallbacks();
-    runtime::announceWindowsAsWindows();
     auto *窗口 = new 主窗口(state, platform, desktop);
     runtime::loadWindow(*窗口, *窗口);
     runtime::closeOnTerminationSignals(*窗口);

@@ -234,16 +234,22 @@ private slots:
     // it, and windows of Qt's own kinds, keep their roles.
     void windows_are_announced_as_windows()
     {
-        runtime::announceWindowsAsWindows();
         QWidget window;
         QWidget inner(&window);
         QSlider slider(&window);
+        QWidget other; // a window the program did not announce
         QMessageBox box;
+        QWidget askedBefore; // a window a screen reader met before it was announced
+        QAccessible::queryAccessibleInterface(&askedBefore);
+        runtime::announceAsWindow(window);
+        runtime::announceAsWindow(askedBefore);
         const auto roleOf = [](QWidget *widget) { return QAccessible::queryAccessibleInterface(widget)->role(); };
         QCOMPARE(roleOf(&window), QAccessible::Window);
         QVERIFY(roleOf(&inner) != QAccessible::Window);
         QCOMPARE(roleOf(&slider), QAccessible::Slider);
+        QVERIFY(roleOf(&other) != QAccessible::Window);
         QCOMPARE(roleOf(&box), QAccessible::AlertMessage);
+        QCOMPARE(roleOf(&askedBefore), QAccessible::Window);
     }
 };
 

@@ -31,10 +31,12 @@ up to the timeout (10 s unless told), until the control is there and shown.
                           the name changed without its event
   controls CONTROL        prints, for each control inside CONTROL (a window)
                           that is shown, enabled and can take the focus, a
-                          line "PATH<tab>ROLE<tab>NAME"; what lies inside
-                          such a control (a combo box's list) is its own
-  focused CONTROL         prints the path of the control inside CONTROL that
-                          has the keyboard focus
+                          line "PATH<tab>ROLE<tab>NAME", the path from
+                          CONTROL down (the order of the windows may change);
+                          what lies inside such a control (a combo box's
+                          list) is its own
+  focused CONTROL         prints the path, from CONTROL down, of the control
+                          inside it that has the keyboard focus
 
 `listen` stays registered for the events a screen reader listens to, as a
 screen reader does for the whole session, and prints one line for each:
@@ -268,11 +270,11 @@ def run(arguments):
         return states_of(node)
     if command == "controls":
         return "\n".join("/".join(str(i) for i in where) + f"\t{control.get_role_name()}\t{control.get_name()}"
-                         for control, where in controls_in(node, path))
+                         for control, where in controls_in(node, ()))
     if command == "focused":
         def focus():  # looked up afresh each time: the focus moves
             found = locate(title, control)
-            return focused_in(*found) if found else None
+            return focused_in(found[0], ()) if found else None
 
         where = poll(focus, timeout)
         if where is None:

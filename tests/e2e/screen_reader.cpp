@@ -147,7 +147,7 @@ std::optional<QList<ScreenReader::Control>> ScreenReader::controls(const QString
 
 std::optional<QString> ScreenReader::focused(const QString &window)
 {
-    const auto path = run({QStringLiteral("focused"), window}, 3);
+    const auto path = run({QStringLiteral("focused"), window});
     return path ? std::optional(u'@' + *path) : std::nullopt;
 }
 

@@ -22,7 +22,7 @@ public:
     // A control as a keyboard user meets it: shown, enabled, able to take
     // the focus.
     struct Control {
-        QString path; // "@0/19"
+        QString path; // from the window down: "@3/0"
         QString role;
         QString name;
     };
@@ -50,7 +50,8 @@ public:
     bool press(const QString &control, int timeoutSeconds = 10);
     // The controls inside a window, in the order of its tree.
     std::optional<QList<Control>> controls(const QString &window);
-    // The path of the control inside a window that has the keyboard focus.
+    // The path, from the window down, of the control inside it that has the
+    // keyboard focus.
     std::optional<QString> focused(const QString &window);
     bool setText(const QString &control, const QString &text);
     bool setValue(const QString &control, double value);

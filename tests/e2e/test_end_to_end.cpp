@@ -730,26 +730,31 @@ private slots:
     void every_window_is_named_and_tabbed_through()
     {
         QVERIFY(window);
-        const auto search = x11::waitForWindow(k搜索标题.toStdString(), std::chrono::seconds(5));
-        QVERIFY2(search, "the search window is not open");
-        verifyKeyboardReaches(QStringLiteral("frame:") + k搜索标题, *search);
-        QVERIFY(x11::requestClose(*search));
-        QVERIFY(x11::waitUntilGone(*search, std::chrono::seconds(10)));
-
         verifyKeyboardReaches(QStringLiteral("frame:") + kTitle, window);
 
         STEP(reader.press(k按钮4));
         const auto settings = x11::waitForWindow(k设置标题.toStdString(), std::chrono::seconds(10));
         QVERIFY2(settings, "the settings window did not open");
-        verifyKeyboardReaches(QStringLiteral("frame:") + k设置标题, *settings);
-        QVERIFY(x11::requestClose(*settings));
+        {
+            const auto close = qScopeGuard([&] { x11::requestClose(*settings); });
+            verifyKeyboardReaches(QStringLiteral("frame:") + k设置标题, *settings);
+        }
         QVERIFY(x11::waitUntilGone(*settings, std::chrono::seconds(10)));
 
         QVERIFY(press(QStringLiteral("ctrl+l")));
         const auto list = x11::waitForWindow("章节目录", std::chrono::seconds(10));
         QVERIFY2(list, "the chapter list did not open");
-        verifyKeyboardReaches(QStringLiteral("frame:章节目录"), *list);
-        QVERIFY(x11::requestClose(*list));
+        {
+            const auto close = qScopeGuard([&] { x11::requestClose(*list); });
+            verifyKeyboardReaches(QStringLiteral("frame:章节目录"), *list);
+        }
+        QVERIFY(x11::waitUntilGone(*list, std::chrono::seconds(10)));
+
+        // Last, and left open for the close: a web view takes its time to
+        // take the focus.
+        const auto search = x11::waitForWindow(k搜索标题.toStdString(), std::chrono::seconds(5));
+        QVERIFY2(search, "the search window is not open");
+        verifyKeyboardReaches(QStringLiteral("frame:") + k搜索标题, *search);
     }
 
     void closes_with_exit_code_zero()

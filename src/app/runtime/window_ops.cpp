@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -101,14 +102,40 @@ void installFontFallbacks()
     QFont::insertSubstitutions(QStringLiteral("宋体"), cjk);
 }
 
-void announceWindowsAsWindows()
+namespace {
+
+// The program's own windows, known by their address alone: the factory is
+// asked about every object, among them objects of libraries built without
+// type information (the web engine's) and objects being destroyed, which
+// must not be touched.
+QSet<const QObject *> &programWindows()
 {
-    QAccessible::installFactory([](const QString &className, QObject *object) -> QAccessibleInterface * {
-        auto *widget = qobject_cast<QWidget *>(object);
-        if (className != QLatin1String("QWidget") || !widget || !widget->isWindow())
-            return nullptr;
-        return new QAccessibleWidget(widget, QAccessible::Window);
-    });
+    static QSet<const QObject *> windows;
+    return windows;
+}
+
+QAccessibleInterface *programWindowAccessible(const QString &, QObject *object)
+{
+    return programWindows().contains(object)
+        ? new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window)
+        : nullptr;
+}
+
+} // namespace
+
+void announceAsWindow(QWidget &window)
+{
+    [[maybe_unused]] static const bool installed = [] {
+        QAccessible::installFactory(programWindowAccessible);
+        return true;
+    }();
+    programWindows().insert(&window);
+    QObject::connect(&window, &QObject::destroyed, [](QObject *gone) { programWindows().remove(gone); });
+    // Asked about while its controls were set up, the window may have an
+    // interface of the plain kind already: the next question makes anew.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(&window);
+        made && made->role() != QAccessible::Window)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void setUpSmallWindow(QWidget &window)
@@ -129,6 +156,7 @@ void bringToFront(QWidget &window)
 
 void loadWindow(QWidget &widget, Window &window)
 {
+    announceAsWindow(widget);
     window.created();
     widget.show();
 }

@@ -51,10 +51,11 @@ bool installChineseTranslation();
 // The design's Windows fonts ("微软雅黑" …) resolve to an installed CJK font.
 void installFontFallbacks();
 
-// Screen readers meet the program's windows as windows: Qt gives a window
-// that is a plain QWidget the role of a client area ("filler"), which a
-// screen reader does not announce when the window comes to the front.
-void announceWindowsAsWindows();
+// Screen readers meet the window as a window: Qt gives a window that is a
+// plain QWidget the role of a client area ("filler"), which a screen reader
+// does not announce when the window comes to the front. loadWindow() does
+// it; a window opened otherwise calls it before it is first shown.
+void announceAsWindow(QWidget &window);
 
 // A window of the program: its created event runs once, after all its
 // controls exist and before it is first shown.
@@ -71,8 +72,8 @@ void setUpSmallWindow(QWidget &window);
 // Brings a window that is open already to the front, restored.
 void bringToFront(QWidget &window);
 
-// Creates nothing itself: runs the window's created event, shows it and
-// returns at once.
+// Creates nothing itself: announces it as a window, runs the window's
+// created event, shows it and returns at once.
 void loadWindow(QWidget &widget, Window &window);
 
 // SIGTERM and SIGINT (a log-out, a shutdown, Ctrl+C) close `startWindow`
