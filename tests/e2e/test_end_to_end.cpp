@@ -136,6 +136,14 @@ bool isRunning(qint64 pid)
 // did not go through.
 #define STEP(done) QVERIFY2(done, qPrintable(reader.failure()))
 
+// Starts recording what the test's sink plays, or fails the test function.
+#define START_RECORDING(monitor)                                                                                       \
+    MonitorRecorder monitor;                                                                                           \
+    do {                                                                                                               \
+        QString recordingError;                                                                                        \
+        QVERIFY2(monitor.start(&recordingError), qPrintable(recordingError));                                          \
+    } while (false)
+
 // Checks whether a control is enabled, as a screen reader reads it.
 #define VERIFY_ENABLED(control, expected)                                                                              \
     do {                                                                                                               \
@@ -361,9 +369,7 @@ private slots:
     void reads_a_short_text_to_its_end()
     {
         QVERIFY(window);
-        MonitorRecorder monitor;
-        QString error;
-        QVERIFY2(monitor.start(&error), qPrintable(error));
+        START_RECORDING(monitor);
 
         // The fastest speed, so that the reading is soon over; it is kept.
         STEP(reader.setValue(k速度, 50));
@@ -402,9 +408,7 @@ private slots:
         STEP(reader.setText(k文本, QStringLiteral("今天天气很好，我们一起去公园散步吧。")));
         STEP(reader.waitForName(status, k可以朗读));
         setSpeed(50);
-        MonitorRecorder monitor;
-        QString error;
-        QVERIFY2(monitor.start(&error), qPrintable(error));
+        START_RECORDING(monitor);
         STEP(reader.press(k朗读));
         STEP(reader.waitForName(status, k朗读已终止, 60));
         QVERIFY(monitor.waitForMore(MonitorRecorder::bytesFor(500), 5000));
@@ -436,9 +440,7 @@ private slots:
     void reads_a_longer_text_and_stops()
     {
         QVERIFY(window);
-        MonitorRecorder monitor;
-        QString error;
-        QVERIFY2(monitor.start(&error), qPrintable(error));
+        START_RECORDING(monitor);
 
         const QString text = story(1).trimmed().repeated(10);
         STEP(reader.setText(k文本, text));
@@ -468,9 +470,7 @@ private slots:
     void pauses_and_resumes_with_f6()
     {
         QVERIFY(window);
-        MonitorRecorder monitor;
-        QString error;
-        QVERIFY2(monitor.start(&error), qPrintable(error));
+        START_RECORDING(monitor);
         STEP(reader.setText(k文本, story(1).trimmed().repeated(10)));
         STEP(reader.waitForName(status, k可以朗读));
         STEP(reader.press(k朗读));
@@ -519,9 +519,7 @@ private slots:
             novel += ansi::encode(QStringLiteral("第%1章 第%1夜\n").arg(chapter) + story(200));
         QVERIFY(novel.size() > 3'500'000);
 
-        MonitorRecorder monitor;
-        QString error;
-        QVERIFY2(monitor.start(&error), qPrintable(error));
+        START_RECORDING(monitor);
         QElapsedTimer clock;
         clock.start();
         importFile("big-novel.txt", novel);
@@ -918,9 +916,7 @@ private slots:
         const auto removeLine = qScopeGuard([&] { QFile::remove(path); });
         STEP(reader.press(k按钮1));
         STEP(chooseFile("请选择 Ar-vex朗读助手 TXT文件位置：", path, kOpen, 120));
-        MonitorRecorder monitor;
-        QString error;
-        QVERIFY2(monitor.start(&error), qPrintable(error));
+        START_RECORDING(monitor);
         STEP(reader.press(k朗读, 120));
         STEP(reader.waitForName(status, k正在朗读, 120));
         QVERIFY2(monitor.waitForSound(0, 30000), "nothing was heard");
@@ -1118,9 +1114,7 @@ private:
     // Reads a short text and hears it, then stops.
     void readsAloud(const QString &text)
     {
-        MonitorRecorder monitor;
-        QString error;
-        QVERIFY2(monitor.start(&error), qPrintable(error));
+        START_RECORDING(monitor);
         STEP(reader.setText(k文本, text));
         STEP(reader.press(k朗读));
         STEP(reader.waitForName(status, k正在朗读));
@@ -1181,9 +1175,7 @@ private:
     void readFromChapter(const QString &firstTitle, const QStringList &moving, const QString &chosen,
                          qsizetype chapterStart)
     {
-        MonitorRecorder monitor;
-        QString error;
-        QVERIFY2(monitor.start(&error), qPrintable(error));
+        START_RECORDING(monitor);
         QVERIFY(press(QStringLiteral("ctrl+l")));
         STEP(reader.waitFor(QStringLiteral("list:章节目录")));
         const auto list = x11::waitForWindow("章节目录", std::chrono::seconds(10));
