@@ -132,11 +132,10 @@ bool isQuoted(QByteArrayView value) noexcept
 // it. A value that would lose either is written inside double quotes, which
 // reading takes off again, so that it reads back as it was written. Every
 // other value is written as it stands. Only ASCII counts at the ends, so a
-// text's first and last characters say the same as its bytes would.
+// text's first and last characters say the same as its bytes would. The
+// value is not empty.
 bool needsQuotes(char16_t front, char16_t back, qsizetype size) noexcept
 {
-    if (size == 0)
-        return false;
     return front == u' ' || front == u'\t' || back == u' ' || back == u'\t'
         || (size >= 2 && isQuote(front) && back == front);
 }
