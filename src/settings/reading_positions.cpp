@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSaveFile>
 
@@ -17,7 +18,12 @@
 //     path=/home/小明/书/三国演义.txt
 //     size=1834231
 //     position=52011
+//     digest=3f786850e387550fdab836ed7e6dc881de23001b
+//     open=1
 //
+// `digest` (optional) fingerprints the text the position counts in, and
+// `open=1` marks the book the box held when the program last wrote the
+// file; only the first entry can carry it.
 // The number is only there for a person reading the file; the order of the
 // sections is what counts. A path is stored as UTF-8 text, so Chinese names
 // stay readable, with a backslash escape for what a line cannot hold: "\\"
@@ -44,7 +50,16 @@ struct Entry {
     QString path;
     qint64 size = 0;
     qsizetype position = 0;
+    QByteArray digest;
+    bool open = false;
 };
+
+bool isDigest(QByteArrayView text)
+{
+    return text.size() == 40 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
 
 QString escaped(const QString &path)
 {
@@ -126,9 +141,11 @@ std::vector<Entry> parse(QByteArrayView content)
     // leaves the entry out; of a field given twice the first counts.
     struct Section {
         bool open = false;
-        bool seenPath = false, seenSize = false, seenPosition = false;
+        bool seenPath = false, seenSize = false, seenPosition = false, seenDigest = false, seenOpen = false;
         std::optional<QString> path;
         std::optional<qint64> size, position;
+        QByteArray digest;
+        bool markedOpen = false;
     } section;
     const auto finish = [&] {
         if (section.path && !section.path->isEmpty() && section.size && section.position) {
@@ -136,7 +153,8 @@ std::vector<Entry> parse(QByteArrayView content)
                 return e.path == *section.path && e.size == *section.size;
             });
             if (!known)
-                entries.push_back({*section.path, *section.size, qsizetype(*section.position)});
+                entries.push_back({*section.path, *section.size, qsizetype(*section.position), section.digest,
+                                   section.markedOpen && entries.empty()});
         }
         section = {};
     };
@@ -164,6 +182,10 @@ std::vector<Entry> parse(QByteArrayView content)
             section.size = number(value, std::numeric_limits<qint64>::max());
         else if (key == "position" && !std::exchange(section.seenPosition, true))
             section.position = number(value, std::numeric_limits<qsizetype>::max());
+        else if (key == "digest" && !std::exchange(section.seenDigest, true) && isDigest(value))
+            section.digest = value.toByteArray();
+        else if (key == "open" && !std::exchange(section.seenOpen, true))
+            section.markedOpen = value == "1";
     }
     finish();
     return entries;
@@ -178,6 +200,10 @@ QByteArray serialized(const std::vector<Entry> &entries)
         out += "path=" + escaped(entry.path).toUtf8() + '\n';
         out += "size=" + QByteArray::number(entry.size) + '\n';
         out += "position=" + QByteArray::number(entry.position) + '\n';
+        if (!entry.digest.isEmpty())
+            out += "digest=" + entry.digest + '\n';
+        if (entry.open)
+            out += "open=1\n";
     }
     return out;
 }
@@ -222,7 +248,48 @@ std::optional<qsizetype> ReadingPositions::positionOf(const QString &filePath, q
 
 bool ReadingPositions::remember(const QString &filePath, qint64 fileSize, qsizetype position)
 {
+    return store({filePath, fileSize, {}}, position, false);
+}
+
+bool ReadingPositions::rememberOpen(const Book &book, qsizetype position) { return store(book, position, true); }
+
+std::optional<ReadingPositions::OpenBook> ReadingPositions::openBook() const
+{
+    const auto entries = load(m_path, nullptr);
+    if (!entries || entries->empty() || !entries->front().open)
+        return std::nullopt;
+    const Entry &first = entries->front();
+    return OpenBook{{first.path, first.size, first.digest}, first.position};
+}
+
+std::optional<ReadingPositions::OpenBook> ReadingPositions::bookWithDigest(const QByteArray &digest) const
+{
+    const auto entries = load(m_path, nullptr);
+    if (!entries || !isDigest(digest))
+        return std::nullopt;
+    for (const Entry &entry : *entries)
+        if (entry.digest == digest)
+            return OpenBook{{entry.path, entry.size, entry.digest}, entry.position};
+    return std::nullopt;
+}
+
+bool ReadingPositions::closeBook()
+{
     m_error.clear();
+    auto entries = load(m_path, &m_error);
+    if (!entries)
+        return false;
+    if (entries->empty() || !entries->front().open)
+        return true;
+    entries->front().open = false;
+    return write(serialized(*entries));
+}
+
+bool ReadingPositions::store(const Book &book, qsizetype position, bool open)
+{
+    m_error.clear();
+    const QString &filePath = book.path;
+    const qint64 fileSize = book.size;
     if (filePath.isEmpty() || fileSize < 0 || position < 0) {
         m_error = QStringLiteral("no position for an empty path, a negative size or a negative position");
         return false;
@@ -233,15 +300,21 @@ bool ReadingPositions::remember(const QString &filePath, qint64 fileSize, qsizet
     if (!entries)
         return false;
     std::erase_if(*entries, [&](const Entry &e) { return e.path == filePath && e.size == fileSize; });
-    entries->insert(entries->begin(), Entry{filePath, fileSize, position});
+    for (Entry &entry : *entries)
+        entry.open = false;
+    entries->insert(entries->begin(),
+                    Entry{filePath, fileSize, position, isDigest(book.digest) ? book.digest : QByteArray(), open});
     if (entries->size() > size_t(kMaxEntries))
         entries->resize(kMaxEntries);
+    return write(serialized(*entries));
+}
 
+bool ReadingPositions::write(const QByteArray &content)
+{
     // Unbuffered, so a short write (a full disk) shows in write()'s count:
     // a buffered QSaveFile finds it only while committing, and commits the
     // cut file all the same.
     QSaveFile file(m_path);
-    const QByteArray content = serialized(*entries);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_error = QStringLiteral("cannot write %1: %2").arg(m_path, file.errorString());
         return false;
@@ -259,6 +332,13 @@ bool ReadingPositions::remember(const QString &filePath, qint64 fileSize, qsizet
         return false;
     }
     return true;
+}
+
+QByteArray textDigest(QStringView text)
+{
+    return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char *>(text.utf16()), text.size() * 2),
+                                    QCryptographicHash::Sha1)
+        .toHex();
 }
 
 } // namespace settings

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -18,6 +19,19 @@ class ReadingPositions {
 public:
     static constexpr int kMaxEntries = 100;
 
+    // A book as the main window holds it: the file it came from and a digest
+    // of the text the positions count in (see textDigest()), which tells
+    // whether another copy of the text, the saved one say, is the same book.
+    struct Book {
+        QString path;
+        qint64 size = 0;
+        QByteArray digest;
+    };
+    struct OpenBook {
+        Book book;
+        qsizetype position = 0;
+    };
+
     explicit ReadingPositions(QString iniPath);
 
     const QString &path() const { return m_path; }
@@ -33,12 +47,30 @@ public:
     // as it was) or when the size or position is negative.
     bool remember(const QString &filePath, qint64 fileSize, qsizetype position);
 
+    // As remember(), and marks the book as the one the box holds, so the next
+    // start can open it again at its place; no other entry keeps the mark.
+    bool rememberOpen(const Book &book, qsizetype position);
+    // The book the box held when it was last marked open, with its place.
+    std::optional<OpenBook> openBook() const;
+    // The most recent book whose text has this digest, with its place.
+    std::optional<OpenBook> bookWithDigest(const QByteArray &digest) const;
+    // The box holds no book any more: the mark goes, the positions stay.
+    // True when there was no mark or the file was replaced without it.
+    bool closeBook();
+
     // Why the last remember() failed.
     QString errorString() const { return m_error; }
 
 private:
+    bool store(const Book &book, qsizetype position, bool open);
+    bool write(const QByteArray &content);
+
     QString m_path;
     QString m_error;
 };
+
+// A short fingerprint of a text (hex SHA-1 of its UTF-16), for
+// ReadingPositions::Book::digest.
+QByteArray textDigest(QStringView text);
 
 } // namespace settings
