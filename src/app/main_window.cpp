@@ -81,12 +81,13 @@ QIcon 程序图标()
     , m_skinEngine(platform.makeSkinEngine())
     , 配置文件(platform.programDirectory)
     , m_backup(text::备份文件(platform.programDirectory))
-    , m_朗读位置表(platform.programDirectory.file(u"reading-positions.ini"))
+    , m_readingPlace(platform.programDirectory.file(u"reading-positions.ini"))
     , m_ui(std::make_unique<Ui::主窗口设计>())
 {
     m_ui->setupUi(this);
     m_follower = new ReadingFollower(*m_ui->文本);
     设置朗读动作();
+    设置按键();
     m_ui->标签2->setBuddy(m_ui->助手); // a screen reader names the voice list by its label
     // Frames and the speed label lie over the controls beside them; like a
     // group box on the desktops the design comes from, they let clicks
@@ -180,15 +181,18 @@ void 主窗口::文本_片段被改变(int position, int, int added)
 void 主窗口::created()
 {
     填充声音列表();
+    恢复声音();
     开始淡入();
     读取皮肤序号();
     显示欢迎文本();
+    打开上次的书();
     恢复皮肤();
     子类化主窗口();
     注册任务栏重建消息();
     添加托盘图标();
     显示欢迎气球();
     恢复朗读速度();
+    恢复窗口位置();
     恢复朗读音量();
 }
 
@@ -216,7 +220,8 @@ void 主窗口::closeEvent(QCloseEvent *event)
         QTimer::singleShot(50, this, &QWidget::close);
         return;
     }
-    记住朗读位置();
+    记住朗读位置(true);
+    记住窗口位置();
     关闭请求();
     event->accept();
 }

@@ -7,7 +7,7 @@
 #include "app/runtime/window_ops.h"
 #include "app/shell/shell.h"
 #include "app/skins/skin_engine.h"
-#include "settings/reading_positions.h"
+#include "settings/reading_place.h"
 #include "settings/settings_file.h"
 #include "speech/system_volume.h"
 #include "text/backup_writer.h"
@@ -59,6 +59,7 @@ public:
     void 设置文本内容(const QString &content);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -95,7 +96,8 @@ private:
     // Placing the controls, and the extra-functions panel
     // (main_window_layout.cpp).
     void 主窗口_尺寸被改变();
-    void 按钮2_被单击(); // opens and closes the panel
+    void 按钮2_被单击();  // opens and closes the panel
+    int 面板宽度() const; // 0 while it is closed
 
     // Reading aloud (main_window_reading.cpp).
     void 填充声音列表();
@@ -104,12 +106,16 @@ private:
     void 朗读_被单击();
     // Where a reading's text stands in the box: its characters from
     // `prefix` on, `length` of them, are the box's from `boxStart` on.
+    // A reading from the top of the box leaves a place further on standing.
     struct 朗读范围 {
         qsizetype prefix = 0;
         qsizetype boxStart = 0;
         qsizetype length = 0;
+        bool fromTop = false;
     };
     bool 开始朗读(const QString &text, 朗读范围 range);
+    void 焦点留在朗读按钮(bool hadFocus);
+    bool 朗读按钮有焦点() const;
     void 停止_被单击();
     void 语音状态改变(speech::SpeechEngine::State state);
     void 进入停止状态();
@@ -133,9 +139,30 @@ private:
     void 从位置朗读(qsizetype from, qsizetype to = std::numeric_limits<qsizetype>::max());
     void 语音_读到(qsizetype position, qsizetype length);
     void 保持暂停提示();
-    void 记住朗读位置();
+    void 暂停_被单击(); // "暂 停 阅 读" / "继 续 阅 读"
+    void 更新暂停按钮();
+    void 记住朗读位置(bool closing = false);
+    bool 书仍在框中() const;
     void 定位到上次朗读位置(const QString &path);
+    void 定位到(qsizetype position);
     void 忘记导入文件();
+    void 认出还原的书();
+    // At the start: the book open at the last close, at its place.
+    void 打开上次的书();
+    QString 上次读到提示(qsizetype position) const;
+
+    // Keys that work in every window of the program (main_window_keys.cpp).
+    void 设置按键();
+    void 加入朗读按键(QWidget &window);
+    bool 文本_按键(QKeyEvent &event);
+    void 设为只读(bool readOnly);
+
+    // What is remembered of the window between runs: the voice, the size
+    // and place (main_window_settings.cpp).
+    void 恢复声音();
+    void 助手_被选择(int index);
+    void 恢复窗口位置();
+    void 记住窗口位置();
 
     // The chapters of the box's text and their window
     // (main_window_chapters.cpp).
@@ -145,6 +172,7 @@ private:
 
     // Files in and out (main_window_files.cpp).
     void 按钮1_被单击(); // "导 入 TXT 文 本"
+    bool 载入文件(const QString &path);
     void 按钮9_被单击(); // "导出文本"
     void 导出_被单击();
     std::optional<QString> 渲染到文件(const QString &content, const QString &path);
@@ -183,16 +211,12 @@ private:
     QAction *m_从光标处 = nullptr;
     QAction *m_选中内容 = nullptr;
     QAction *m_从上次停止处 = nullptr;
-    朗读范围 m_朗读范围;                 // of the reading under way or last
-    std::optional<qsizetype> m_上次位置; // in the box: where the last reading got to
-    // The imported file the box holds, by path and size, and where its
-    // readings got to in it.
-    struct 导入文件 {
-        QString path;
-        qint64 size = 0;
-    };
-    std::optional<导入文件> m_导入文件;
-    settings::ReadingPositions m_朗读位置表;
+    朗读范围 m_朗读范围;                // of the reading under way or last
+    std::optional<qsizetype> m_heardAt; // in the box: the word heard last
+    // Where reading got to, and the book it is in.
+    settings::ReadingPlace m_readingPlace;
+    QAction *m_stopAction = nullptr;   // Esc
+    QAction *m_importAction = nullptr; // Ctrl+O
     QAction *m_章节目录 = nullptr;
     QAction *m_章节导出 = nullptr;
     QPointer<章节目录窗口> m_章节窗口; // while it is open

@@ -21,13 +21,9 @@ void 主窗口::章节目录_被触发()
     if (!m_章节窗口) {
         m_章节窗口 = new 章节目录窗口(this);
         runtime::announceAsWindow(*m_章节窗口);
+        加入朗读按键(*m_章节窗口);
         m_章节窗口->setAttribute(Qt::WA_DeleteOnClose);
-        m_章节窗口->定位 = [this](qsizetype position) {
-            QTextCursor cursor(m_ui->文本->document());
-            cursor.setPosition(int(position));
-            m_ui->文本->setTextCursor(cursor);
-            m_ui->文本->centerCursor();
-        };
+        m_章节窗口->定位 = [this](qsizetype position) { 定位到(position); };
         m_章节窗口->朗读 = [this](qsizetype position) { 从位置朗读(position); };
         查找章节();
         // Beside the main window, where it leaves the text in view.
@@ -36,8 +32,8 @@ void 主窗口::章节目录_被触发()
         if (at.x() + m_章节窗口->width() > screen.right())
             at.setX(std::max(screen.left(), frameGeometry().left() - 8 - m_章节窗口->width()));
         m_章节窗口->move(at);
-        if (m_ui->停止->isEnabled() && m_上次位置)
-            m_章节窗口->标记正在朗读(*m_上次位置);
+        if (m_ui->停止->isEnabled() && m_heardAt)
+            m_章节窗口->标记正在朗读(*m_heardAt);
     }
     m_章节窗口->show();
     m_章节窗口->raise();

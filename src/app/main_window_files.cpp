@@ -29,16 +29,25 @@ void 主窗口::按钮1_被单击()
 {
     if (!导入文本.show(this))
         return;
-    m_state.导入文件号.reset();
     const QString path = 导入文本.fileName();
-    m_state.导入文件号 = text::打开导入文件(path);
-    const auto bytes = m_state.导入文件号 ? text::读到零字节为止(*m_state.导入文件号) : std::nullopt;
-    if (!bytes) {
+    if (!载入文件(path)) {
         警告(this, QStringLiteral("无法打开文件：") + path);
         return;
     }
-    设置文本内容(text::导入文件文本(*bytes));
     定位到上次朗读位置(path);
+}
+
+// The file's text into the box; false, with the box as it was, when it
+// cannot be read.
+bool 主窗口::载入文件(const QString &path)
+{
+    m_state.导入文件号.reset();
+    m_state.导入文件号 = text::打开导入文件(path);
+    const auto bytes = m_state.导入文件号 ? text::读到零字节为止(*m_state.导入文件号) : std::nullopt;
+    if (!bytes)
+        return false;
+    设置文本内容(text::导入文件文本(*bytes));
+    return true;
 }
 
 void 主窗口::按钮9_被单击()

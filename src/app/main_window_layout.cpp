@@ -55,8 +55,9 @@ void 主窗口::主窗口_尺寸被改变()
         }
     }
 
-    moveControl(*ui.朗读, 11, ch - 40, 145, 29);
-    moveControl(*ui.停止, 170, ch - 40, 145, 29);
+    moveControl(*ui.朗读, 11, ch - 40, 98, 29);
+    moveControl(*ui.暂停, 115, ch - 40, 96, 29);
+    moveControl(*ui.停止, 217, ch - 40, 98, 29);
     moveControl(*ui.按钮4, cw - 105, ch - 40, 92, 29);
     moveControl(*ui.导出, cw - 105, ch - 70, 92, 20);
     moveControl(*ui.标签3, 10, ch - 70, 92, 20);
@@ -72,6 +73,8 @@ void 主窗口::主窗口_尺寸被改变()
         moveControl(*ui.助手, 261, height() - 102, width() - 270, 20);
     }
 }
+
+int 主窗口::面板宽度() const { return m_ui->按钮2->text() == 面板关闭标题 ? 0 : kPanelWidth; }
 
 // The caption goes first: the size change that follows lays the panel out
 // by it.

@@ -81,7 +81,7 @@ void 主窗口::朗读_被单击()
     }
     const QString text = 朗读文本();
     const qsizetype length = text.size() - 欢迎语.size() - 结束语.size();
-    if (!开始朗读(text, {欢迎语.size(), 0, length}))
+    if (!开始朗读(text, {欢迎语.size(), 0, length, true}))
         return;
     // Stored behind the window's back: the window goes on at once, and
     // the backup shares the text the engine speaks.
@@ -103,6 +103,7 @@ bool 主窗口::开始朗读(const QString &text, 朗读范围 range)
     }
     选用所选声音();
     m_朗读范围 = range;
+    const bool buttonHadFocus = 朗读按钮有焦点();
     if (!m_state.语音对象->speak(text)) {
         进入停止状态();
         runtime::messageBox(this, QStringLiteral("无法朗读：") + m_state.语音对象->errorString(), runtime::kWarningOk);
@@ -111,9 +112,35 @@ bool 主窗口::开始朗读(const QString &text, 朗读范围 range)
     m_ui->标签1->setText(QString::fromUtf16(reading::正在朗读提示));
     m_ui->停止->setEnabled(true);
     m_ui->朗读->setEnabled(false);
+    m_readingPlace.readingStarted(range.fromTop);
+    m_heardAt.reset();
+    设为只读(true);
     m_follower->restart();
     更新朗读动作();
+    焦点留在朗读按钮(buttonHadFocus);
     return true;
+}
+
+bool 主窗口::朗读按钮有焦点() const
+{
+    const QWidget *focus = focusWidget();
+    return !focus || focus == m_ui->朗读 || focus == m_ui->停止 || focus == m_ui->暂停;
+}
+
+// A button that the change of state disabled would hand the focus to the
+// next control in the Tab order (导入, whose Space opens a dialog); it goes
+// to the button that does what comes next instead: 停 止 阅 读 while reading,
+// else 继 续 阅 读 when there is a place to go on from, else 开 始 阅 读.
+void 主窗口::焦点留在朗读按钮(bool hadFocus)
+{
+    if (!hadFocus)
+        return;
+    if (m_ui->停止->isEnabled())
+        m_ui->停止->setFocus();
+    else if (m_ui->暂停->isEnabled())
+        m_ui->暂停->setFocus();
+    else
+        m_ui->朗读->setFocus();
 }
 
 void 主窗口::选用所选声音()
@@ -132,12 +159,15 @@ void 主窗口::停止_被单击()
 // rules go on from the same state.
 void 主窗口::进入停止状态()
 {
+    const bool buttonHadFocus = 朗读按钮有焦点();
     m_ui->标签1->setText(QString::fromUtf16(reading::朗读已终止提示));
     m_ui->朗读->setEnabled(true);
     m_ui->停止->setEnabled(false);
+    设为只读(false);
     记住朗读位置();
     m_follower->clear();
     更新朗读动作();
+    焦点留在朗读按钮(buttonHadFocus);
 }
 
 // Speech ends by itself when the whole text was heard, or when it cannot go
@@ -151,6 +181,8 @@ void 主窗口::语音状态改变(speech::SpeechEngine::State state)
     进入停止状态();
     if (state == speech::SpeechEngine::State::Error)
         runtime::messageBox(this, QStringLiteral("无法朗读：") + m_state.语音对象->errorString(), runtime::kWarningOk);
+    else
+        m_ui->标签1->setText(QString::fromUtf16(reading::朗读完毕提示));
 }
 
 void 主窗口::速度_位置被改变(int position)

@@ -1,20 +1,21 @@
 // Reading along: pausing, reading from the cursor, the selection or where
-// the last reading stopped, the sentence being heard highlighted, and the
-// place reached in each imported file. The design has no room for more
-// buttons, so these live in the box's context menu and on function keys.
+// the last reading stopped, and the sentence being heard highlighted. Pause
+// and "go on" have a button of their own; the rest live in the box's
+// context menu and on function keys.
 #include "app/main_window.h"
 #include "app/runtime/prompts.h"
 #include "speech/reading/status_rules.h"
 #include "ui_main_window.h"
 
-#include <QFileInfo>
 #include <QMenu>
+#include <QPushButton>
 
 namespace app {
 namespace {
 
-const QString 朗读已暂停提示 = QStringLiteral("朗读已暂停");
-const QString 已定位提示 = QStringLiteral("已定位到上次朗读的位置");
+const QString 朗读已暂停提示 = QStringLiteral("朗读已暂停，按 F6 继续");
+const QString 暂停标题 = QStringLiteral("暂 停 阅 读");
+const QString 继续标题 = QStringLiteral("继 续 阅 读");
 
 using State = speech::SpeechEngine::State;
 
@@ -64,7 +65,37 @@ void 主窗口::更新朗读动作()
     m_暂停->setEnabled(reading && (state == State::Speaking || state == State::Paused));
     m_暂停->setText(state == State::Paused ? QStringLiteral("继续朗读") : QStringLiteral("暂停朗读"));
     m_选中内容->setEnabled(m_ui->文本->textCursor().hasSelection());
-    m_从上次停止处->setEnabled(m_上次位置.has_value());
+    m_从上次停止处->setEnabled(m_readingPlace.place().has_value());
+    if (m_stopAction)
+        m_stopAction->setEnabled(reading);
+    更新暂停按钮();
+}
+
+// One button for what goes on next: pause and resume while reading, and
+// "go on from my place" while there is one to go on from.
+void 主窗口::更新暂停按钮()
+{
+    QPushButton &button = *m_ui->暂停;
+    const bool reading = m_ui->停止->isEnabled();
+    if (reading) {
+        const bool paused = m_state.语音对象->state() == State::Paused;
+        button.setText(paused ? 继续标题 : 暂停标题);
+        button.setToolTip(paused ? QStringLiteral("从暂停处继续（F6）") : QStringLiteral("暂停朗读（F6）"));
+        button.setEnabled(m_暂停->isEnabled());
+    } else {
+        const bool place = m_readingPlace.place().has_value();
+        button.setText(place ? 继续标题 : 暂停标题);
+        button.setToolTip(place ? QStringLiteral("从上次停止处继续（Ctrl+F5）") : QString());
+        button.setEnabled(place);
+    }
+}
+
+void 主窗口::暂停_被单击()
+{
+    if (m_ui->停止->isEnabled())
+        暂停_被触发();
+    else
+        从上次停止处继续_被触发();
 }
 
 // The box's own menu (undo, copy, paste …) with the reading actions below.
@@ -115,8 +146,8 @@ void 主窗口::朗读选中内容_被触发()
 
 void 主窗口::从上次停止处继续_被触发()
 {
-    if (m_上次位置)
-        从位置朗读(*m_上次位置);
+    if (const auto place = m_readingPlace.place())
+        从位置朗读(*place);
 }
 
 // Reads the box from `from` to `to`, without the welcome and closing words;
@@ -136,7 +167,7 @@ void 主窗口::从位置朗读(qsizetype from, qsizetype to)
     }
     if (m_ui->停止->isEnabled())
         停止_被单击(); // what was being read is left where it got to
-    if (开始朗读(text, {0, from, text.size()}))
+    if (开始朗读(text, {0, from, text.size(), false}))
         m_backup.storeLater(content, 0, content.size());
 }
 
@@ -150,48 +181,11 @@ void 主窗口::语音_读到(qsizetype position, qsizetype)
     const qsizetype inside = position - m_朗读范围.prefix;
     if (inside < 0 || inside >= m_朗读范围.length)
         return;
-    m_上次位置 = m_朗读范围.boxStart + inside;
-    m_follower->heardAt(*m_上次位置);
+    m_heardAt = m_朗读范围.boxStart + inside;
+    m_readingPlace.reached(*m_heardAt);
+    m_follower->heardAt(*m_heardAt);
     if (m_章节窗口)
-        m_章节窗口->标记正在朗读(*m_上次位置);
-}
-
-// Kept whenever reading stops, ends, pauses or the window closes; for an
-// imported file also in the file of reading positions.
-void 主窗口::记住朗读位置()
-{
-    if (!m_上次位置 || !m_导入文件)
-        return;
-    if (!m_朗读位置表.remember(m_导入文件->path, m_导入文件->size, *m_上次位置))
-        qWarning("%s", qPrintable(QStringLiteral("无法记下朗读位置：") + m_朗读位置表.errorString()));
-}
-
-// After an import: where the last reading of this very file got to.
-void 主窗口::定位到上次朗读位置(const QString &path)
-{
-    const QFileInfo file(path);
-    m_导入文件 = 导入文件{file.absoluteFilePath(), file.size()};
-    m_上次位置.reset();
-    const auto position = m_朗读位置表.positionOf(m_导入文件->path, m_导入文件->size);
-    if (!position || *position >= m_ui->文本->document()->characterCount() - 1) {
-        更新朗读动作();
-        return;
-    }
-    m_上次位置 = *position;
-    QTextCursor cursor(m_ui->文本->document());
-    cursor.setPosition(int(*position));
-    m_ui->文本->setTextCursor(cursor);
-    m_ui->文本->centerCursor();
-    m_ui->标签1->setText(已定位提示);
-    更新朗读动作();
-}
-
-// The box no longer holds an imported file's text as it was.
-void 主窗口::忘记导入文件()
-{
-    m_导入文件.reset();
-    m_上次位置.reset();
-    更新朗读动作();
+        m_章节窗口->标记正在朗读(*m_heardAt);
 }
 
 } // namespace app

@@ -4,6 +4,10 @@
 #include "app/settings_window.h"
 #include "app/skin_steps.h"
 #include "app/volume_steps.h"
+#include "ui_main_window.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace app {
 
@@ -17,6 +21,55 @@ void 主窗口::恢复朗读音量()
     设置系统音量(this, *系统音量1, m_state.音量值);
 }
 
+// The voice chosen last time, found by its id: names can change with the
+// engine's version, ids do not. An unknown id keeps the first voice.
+void 主窗口::恢复声音()
+{
+    const QByteArray id = 配置文件.读设置(settings::声音项).toUtf8();
+    for (int i = 0; !id.isEmpty() && i < m_ui->助手->count(); ++i)
+        if (m_ui->助手->itemData(i).value<speech::Voice>().id == id)
+            m_ui->助手->setCurrentIndex(i);
+    connect(m_ui->助手, &QComboBox::activated, this, &主窗口::助手_被选择);
+}
+
+void 主窗口::助手_被选择(int index)
+{
+    if (index >= 0)
+        配置文件.写设置(settings::声音项, QString::fromUtf8(m_ui->助手->itemData(index).value<speech::Voice>().id));
+}
+
+// The window comes back where it was and as large, as far as it still fits
+// on a screen; the design's place otherwise.
+void 主窗口::恢复窗口位置()
+{
+    const QStringList parts = 配置文件.读设置(settings::窗口位置项).split(u',');
+    if (parts.size() != 4)
+        return;
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok)
+            return;
+    }
+    const QRect stored(values[0], values[1], values[2], values[3]);
+    const QScreen *screen = QGuiApplication::screenAt(stored.center());
+    if (!screen || stored.width() < 100 || stored.height() < 100)
+        return;
+    const QRect room = screen->availableGeometry();
+    resize(std::min(stored.width(), room.width()), std::min(stored.height(), room.height()));
+    move(std::clamp(stored.x(), room.left(), std::max(room.left(), room.right() - width())),
+         std::clamp(stored.y(), room.top(), std::max(room.top(), room.bottom() - height())));
+}
+
+void 主窗口::记住窗口位置()
+{
+    if (isMinimized() || isMaximized() || isFullScreen())
+        return;
+    配置文件.写设置(settings::窗口位置项,
+                    QStringLiteral("%1,%2,%3,%4").arg(x()).arg(y()).arg(width() - 面板宽度()).arg(height()));
+}
+
 // One settings window at a time: a second click brings it to the front.
 void 主窗口::按钮4_被单击()
 {
@@ -25,6 +78,7 @@ void 主窗口::按钮4_被单击()
         return;
     }
     m_settings = new 设置窗口(m_state, m_platform, *m_skinEngine);
+    加入朗读按键(*m_settings);
     runtime::loadWindow(*m_settings, *m_settings);
 }
 

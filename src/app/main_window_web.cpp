@@ -14,6 +14,8 @@ void 主窗口::按钮3_被单击()
     }
     if (m_platform.openNovelSearch)
         m_search = m_platform.openNovelSearch();
+    if (m_search)
+        加入朗读按键(*m_search);
 }
 
 void 主窗口::按钮5_被单击() { runtime::openUrl(QString::fromUtf16(settings::build::kMicroblogPage)); }

@@ -47,6 +47,7 @@ private slots:
         };
         row("停止", "QPushButton", "停 止 阅 读", {164, 398, 141, 29}, false);
         row("朗读", "QPushButton", "开 始 阅 读", {12, 397, 141, 29}, true);
+        row("暂停", "QPushButton", "暂 停 阅 读", {115, 397, 96, 29}, false);
         row("分组框2", "QGroupBox", "", {72, 296, 296, 48}, true, "朗读控制");
         row("按钮9", "QPushButton", "导出文本", {216, 232, 64, 25}, true);
         row("按钮8", "QPushButton", "糯鸥网", {216, 272, 64, 25}, true);
@@ -97,7 +98,7 @@ private slots:
         int count = 0;
         for (auto *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             count += child->isWindow() ? 0 : 1;
-        QCOMPARE(count, 20); // the six components are not widgets
+        QCOMPARE(count, 21); // the six components are not widgets
     }
 
     void start_states()
@@ -142,8 +143,8 @@ private slots:
     void tab_order_covers_the_tab_controls()
     {
         auto &ui = window->控件();
-        const QList<QWidget *> tabbed{ui.文本,  ui.助手,  ui.速度,  ui.朗读,  ui.停止,  ui.按钮1, ui.导出, ui.按钮4,
-                                      ui.按钮2, ui.按钮3, ui.按钮5, ui.按钮7, ui.按钮6, ui.按钮9, ui.按钮8};
+        const QList<QWidget *> tabbed{ui.文本,  ui.助手,  ui.速度,  ui.朗读,  ui.暂停,  ui.停止,  ui.按钮1, ui.导出,
+                                      ui.按钮4, ui.按钮2, ui.按钮3, ui.按钮5, ui.按钮7, ui.按钮6, ui.按钮9, ui.按钮8};
         QCOMPARE(focusChainOf(tabbed), tabbed);
         // Tab leaves the box, or a keyboard alone could never get out of it.
         QVERIFY(ui.文本->tabChangesFocus());

@@ -160,14 +160,17 @@ private slots:
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("heard to the end") << QString() << QString();
+        QTest::addColumn<QString>("status");
+        QTest::newRow("heard to the end") << QString() << QString() << "朗读完毕";
         QTest::newRow("sound server gone") << "声音服务器断开了"
-                                           << "无法朗读：声音服务器断开了";
+                                           << "无法朗读：声音服务器断开了"
+                                           << "朗读已终止！";
     }
     void speech_that_ends_by_itself()
     {
         QFETCH(QString, failure);
         QFETCH(QString, warning);
+        QFETCH(QString, status);
         open();
         type("abc");
         ui().朗读->click();
@@ -175,7 +178,7 @@ private slots:
 
         static_cast<RecordingEngine &>(*state.语音对象).endSpeech(failure);
 
-        QCOMPARE(ui().标签1->text(), QStringLiteral("朗读已终止！"));
+        QCOMPARE(ui().标签1->text(), status);
         QVERIFY(ui().朗读->isEnabled() && !ui().停止->isEnabled());
         QVERIFY(calls.empty()); // nothing to stop any more
         QCOMPARE(prompts->messages.size(), warning.isEmpty() ? 0u : 1u);

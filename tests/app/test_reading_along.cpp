@@ -65,10 +65,10 @@ private slots:
         ui().朗读->click();
         key(Qt::Key_F6);
         QCOMPARE(engine().state(), State::Paused);
-        QCOMPARE(status(), QStringLiteral("朗读已暂停"));
+        QCOMPARE(status(), QStringLiteral("朗读已暂停，按 F6 继续"));
         QVERIFY(menuEntries().contains(QStringLiteral("继续朗读")));
         QTest::mouseMove(window, QPoint(10, 10)); // the status rules leave the pause standing
-        QCOMPARE(status(), QStringLiteral("朗读已暂停"));
+        QCOMPARE(status(), QStringLiteral("朗读已暂停，按 F6 继续"));
         QVERIFY(ui().停止->isEnabled());
 
         key(Qt::Key_F6);

@@ -31,8 +31,9 @@ QHash<QString, QRect> placements(int cw, int ch, int outerWidth, bool panelOpen)
         {"文本", {3, 34, cw - (panelOpen ? 91 : 6), ch - 150}},
         {"按钮1", {11, ch - 107, 142, 29}},
         {"按钮2", {cw - 75, 2, 66, 30}},
-        {"朗读", {11, ch - 40, 145, 29}},
-        {"停止", {170, ch - 40, 145, 29}},
+        {"朗读", {11, ch - 40, 98, 29}},
+        {"暂停", {115, ch - 40, 96, 29}},
+        {"停止", {217, ch - 40, 98, 29}},
         {"按钮4", {cw - 105, ch - 40, 92, 29}},
         {"导出", {cw - 105, ch - 70, 92, 20}},
         {"标签3", {10, ch - 70, 92, 20}},
@@ -69,7 +70,7 @@ bool mayOverlap(const QString &a, const QString &b)
         return true;
     if (a == "分组框1" || b == "分组框1")
         return kPanel.contains(a) && kPanel.contains(b);
-    return either("分组框2", "朗读") || either("分组框2", "停止");
+    return either("分组框2", "朗读") || either("分组框2", "暂停") || either("分组框2", "停止");
 }
 
 } // namespace

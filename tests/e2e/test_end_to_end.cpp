@@ -61,7 +61,7 @@ const QPoint k导出文本中心(625 - 76 + 33, 431 - 203 + 12);
 const QPoint k小说搜索中心(625 - 76 + 33, 431 - 363 + 12);
 // The middle of the text box.
 const QPoint k文本中心(-4 + 267, 34 + 163);
-const QString k朗读已暂停 = QStringLiteral("朗读已暂停");
+const QString k朗读已暂停 = QStringLiteral("朗读已暂停，按 F6 继续");
 
 // The novel search window.
 const QString k搜索标题 = QStringLiteral("TXT小说搜索");

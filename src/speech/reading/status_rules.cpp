@@ -21,7 +21,9 @@ constexpr const char16_t *任一速度标题 = nullptr;
 
 // Reading: 朗读 off, text, 停止 on. Idle and empty: 朗读 on, no text, 停止 off.
 // Idle with text: 朗读 on, text, 停止 off.
-constexpr std::array<规则, 12> 状态规则表{{
+// A reading that ended by itself leaves the same state as one stopped, and
+// an edit moves on from it alike.
+constexpr std::array<规则, 15> 状态规则表{{
     {任一速度标题, false, false, true, 正在朗读提示},
     {任一速度标题, true, true, false, 请输入文字提示},
     {任一速度标题, true, false, false, 可以朗读提示},
@@ -34,6 +36,9 @@ constexpr std::array<规则, 12> 状态规则表{{
     {朗读已终止提示, false, false, true, 正在朗读提示},
     {朗读已终止提示, true, true, false, 请输入文字提示},
     {朗读已终止提示, true, false, false, 可以朗读提示},
+    {朗读完毕提示, false, false, true, 正在朗读提示},
+    {朗读完毕提示, true, true, false, 请输入文字提示},
+    {朗读完毕提示, true, false, false, 可以朗读提示},
 }};
 
 bool 标题相符(const 规则 &rule, const 状态来源 &controls)
@@ -55,7 +60,7 @@ bool 适用(const 规则 &rule, const 状态来源 &controls)
 
 void 刷新状态行(状态来源 &controls, 刷新事件 event)
 {
-    const std::size_t count = event == 刷新事件::文本改变 ? 12 : 6;
+    const std::size_t count = event == 刷新事件::文本改变 ? 状态规则表.size() : 6;
     for (std::size_t i = 0; i < count; ++i)
         if (适用(状态规则表[i], controls))
             controls.设置标题(QString::fromUtf16(状态规则表[i].新标题));

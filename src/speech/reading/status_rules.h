@@ -8,6 +8,7 @@ inline constexpr auto 请输入文字提示 = u"请输入需要阅读的文字";
 inline constexpr auto 可以朗读提示 = u"点击 开始朗读 即可开始朗读内容";
 inline constexpr auto 正在朗读提示 = u"正在朗读中……";
 inline constexpr auto 朗读已终止提示 = u"朗读已终止！";
+inline constexpr auto 朗读完毕提示 = u"朗读完毕"; // the voice read to the end
 
 // The controls the status line is refreshed from. Every rule asks again at
 // the moment of its test, so a caption written by one rule is what the next

@@ -1,0 +1,128 @@
+// The book in the box: the place reached in it, kept against its file while
+// the box holds that file's text, and the book opened again at the next
+// start, at its place.
+#include "app/main_window.h"
+#include "text/chapters.h"
+#include "ui_main_window.h"
+
+#include <QFileInfo>
+#include <QTextDocument>
+
+namespace app {
+namespace {
+
+const QString 已定位提示 = QStringLiteral("已定位到上次朗读的位置");
+
+} // namespace
+
+// Kept whenever reading stops, ends, pauses or the window closes; for an
+// imported file also in the file of reading positions, while the box holds
+// that file's text as it was opened.
+void 主窗口::记住朗读位置(bool closing)
+{
+    if (!m_readingPlace.store(书仍在框中(), closing))
+        qWarning("%s", qPrintable(QStringLiteral("无法记下朗读位置：") + m_readingPlace.errorString()));
+}
+
+// Opening a book marks the box unmodified; any edit after that, undone or
+// not, makes it another text as far as the book's place is concerned.
+bool 主窗口::书仍在框中() const { return !m_ui->文本->document()->isModified(); }
+
+// After an import: where the last reading of this very file got to, else
+// the start of the book.
+void 主窗口::定位到上次朗读位置(const QString &path)
+{
+    const QFileInfo file(path);
+    m_ui->文本->document()->setModified(false);
+    const auto place = m_readingPlace.openBook(file.absoluteFilePath(), file.size(), 文本内容());
+    定位到(place.value_or(0));
+    if (place)
+        m_ui->标签1->setText(已定位提示);
+    更新朗读动作();
+}
+
+void 主窗口::定位到(qsizetype position)
+{
+    QTextCursor cursor(m_ui->文本->document());
+    cursor.setPosition(int(std::clamp<qsizetype>(position, 0, m_ui->文本->document()->characterCount() - 1)));
+    m_ui->文本->setTextCursor(cursor);
+    m_ui->文本->centerCursor();
+}
+
+// The box no longer holds an imported file's text as it was.
+void 主窗口::忘记导入文件()
+{
+    m_readingPlace.closeBook();
+    m_heardAt.reset();
+    更新朗读动作();
+}
+
+// A restored saved text that is a book read before is that book again, at
+// its place.
+void 主窗口::认出还原的书()
+{
+    m_heardAt.reset();
+    m_ui->文本->document()->setModified(false);
+    if (const auto place = m_readingPlace.recognise(文本内容())) {
+        定位到(*place);
+        m_ui->标签1->setText(上次读到提示(*place));
+    } else {
+        定位到(0);
+    }
+    更新朗读动作();
+}
+
+// When the last session ended with a book in the box, the box holds it again
+// at its place: the file read afresh when it is still there as it was, else
+// the saved text when that is the same book. Otherwise the welcome stays.
+void 主窗口::打开上次的书()
+{
+    const auto last = m_readingPlace.lastOpenBook();
+    if (!last)
+        return;
+    const QFileInfo file(last->book.path);
+    if (file.isFile() && file.size() == last->book.size && 载入文件(last->book.path)) {
+        定位到上次朗读位置(last->book.path);
+    } else {
+        const auto saved = m_backup.file().读取备份文本();
+        if (!saved || saved->isEmpty())
+            return;
+        const QString welcome = 文本内容();
+        设置文本内容(*saved);
+        m_ui->文本->document()->setModified(false);
+        if (settings::textDigest(文本内容()) != last->book.digest) {
+            设置文本内容(welcome);
+            m_ui->文本->document()->clearUndoRedoStacks();
+            return;
+        }
+        认出还原的书();
+    }
+    m_ui->文本->document()->clearUndoRedoStacks();
+    m_ui->文本->document()->setModified(false);
+    if (const auto place = m_readingPlace.place()) {
+        m_ui->标签1->setText(上次读到提示(*place));
+        m_ui->暂停->setFocus();
+    }
+}
+
+// "上次读到第五十回……，按 F5 继续": the chapter by its heading's first
+// word, or how far into the text when it has no chapters.
+QString 主窗口::上次读到提示(qsizetype position) const
+{
+    const QString content = 文本内容();
+    QString where;
+    for (const text::Chapter &chapter : text::findChapters(content)) {
+        if (chapter.position > position)
+            break;
+        where = chapter.title;
+    }
+    if (where.isEmpty()) {
+        const int percent = content.isEmpty() ? 0 : int(position * 100 / content.size());
+        where = QStringLiteral("全书的 %1%").arg(percent);
+    } else if (const qsizetype blank = where.indexOf(u' '); blank > 0) {
+        where = where.left(blank) + QStringLiteral("……");
+    }
+    return QStringLiteral("上次读到%1，按 F5 继续").arg(where);
+}
+
+} // namespace app
