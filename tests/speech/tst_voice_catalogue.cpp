@@ -19,7 +19,7 @@ namespace {
 
 const std::vector<EspeakVoiceEntry> kVoices = {
     {QStringLiteral("Chinese_(Mandarin,_latin_as_English)"), QStringLiteral("sit/cmn"), QStringLiteral("cmn")},
-    {QStringLiteral("English_(Great_Britain)"), QStringLiteral("gmw/en"), QStringLiteral("en")},
+    {QStringLiteral("English_(Great_Britain)"), QStringLiteral("gmw/en"), QStringLiteral("en-gb")},
     {QStringLiteral("chinese-mb-cn1"), QStringLiteral("mb/mb-cn1"), QStringLiteral("zh")},
     {QStringLiteral("Chinese_(Cantonese,_latin_as_Jyutping)"), QStringLiteral("sit/yue-Latn-jyutping"),
      QStringLiteral("yue")},
@@ -59,14 +59,12 @@ private slots:
                                           QStringLiteral("sit/cmn-Latn-pinyin+f2"),
                                           QStringLiteral("sit/yue"),
                                           QStringLiteral("sit/yue-Latn-jyutping")};
-        const QStringList others = {QStringLiteral("Afrikaans"), QStringLiteral("English (Great Britain)"),
+        const QStringList others = {QStringLiteral("英语（英国）"), QStringLiteral("南非荷兰语"),
                                     QStringLiteral("Twin"), QStringLiteral("Twin (x/b)")};
-        const QStringList otherFiles = {QStringLiteral("gmw/af"), QStringLiteral("gmw/en"), QStringLiteral("x/a"),
+        const QStringList otherFiles = {QStringLiteral("gmw/en"), QStringLiteral("gmw/af"), QStringLiteral("x/a"),
                                         QStringLiteral("x/b")};
-        const QStringList othersWithMbrola = {others[0], QStringLiteral("chinese-mb-cn1"), others[1], others[2],
-                                              others[3]};
-        const QStringList otherFilesWithMbrola = {otherFiles[0], QStringLiteral("mb/mb-cn1"), otherFiles[1],
-                                                  otherFiles[2], otherFiles[3]};
+        const QStringList othersWithMbrola = QStringList{QStringLiteral("汉语（MBROLA cn1）")} + others;
+        const QStringList otherFilesWithMbrola = QStringList{QStringLiteral("mb/mb-cn1")} + otherFiles;
         const QStringList none;
         QTest::newRow("as listed") << false << false << none << chinese + others << chineseFiles + otherFiles;
         QTest::newRow("listed backwards") << true << false << none << chinese + others << chineseFiles + otherFiles;
