@@ -325,14 +325,21 @@ std::vector<Voice> buildVoiceCatalogue(const std::vector<EspeakVoiceEntry> &voic
     // Languages in pinyin order of their Chinese names, which is how a
     // Chinese reader looks for them; the forms of one language side by side,
     // in the order of their codes, so that a country's ways of speaking stay
-    // together ("英语（英国）", "英语（苏格兰）" …).
+    // together ("英语（英国）", "英语（苏格兰）" …), and areas wider than a
+    // country ("en-029", "es-419") after the countries.
     QCollator pinyin(QLocale(QLocale::Chinese, QLocale::China));
     pinyin.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto wideArea = [](const QString &code) {
+        const QString region = code.section(u'-', 1, 1);
+        return !region.isEmpty() && region.front().isDigit();
+    };
     std::sort(others.begin(), others.end(), [&](const OtherVoice &a, const OtherVoice &b) {
         if (a.rank != b.rank)
             return a.rank < b.rank;
         if (const int byLanguage = pinyin.compare(a.language, b.language); byLanguage != 0)
             return byLanguage < 0;
+        if (wideArea(a.voice.language) != wideArea(b.voice.language))
+            return wideArea(b.voice.language);
         const int byCode = a.voice.language.compare(b.voice.language, Qt::CaseInsensitive);
         return byCode != 0 ? byCode < 0 : a.voice.id < b.voice.id;
     });
