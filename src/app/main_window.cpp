@@ -103,6 +103,7 @@ QIcon 程序图标()
     white.setColor(QPalette::Button, Qt::white);
     white.setColor(QPalette::Base, Qt::white);
     m_ui->助手->setPalette(white);
+    m_ui->助手->setMaxVisibleItems(18); // over a hundred voices: the open list stays on the screen
     m_ui->文本->setFont(设计字体(13));
     m_ui->标签1->setFont(设计字体(14));
     系统音量1->setObjectName(QStringLiteral("系统音量1"));

@@ -8,18 +8,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
 
 using speech::EspeakVoiceEntry;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const std::vector<EspeakVoiceEntry> kVoices = {
     {QStringLiteral("Chinese_(Mandarin,_latin_as_English)"), QStringLiteral("sit/cmn"), QStringLiteral("cmn")},
-    {QStringLiteral("English_(Great_Britain)"), QStringLiteral("gmw/en"), QStringLiteral("en")},
+    {QStringLiteral("English_(Great_Britain)"), QStringLiteral("gmw/en"), QStringLiteral("en-gb")},
     {QStringLiteral("chinese-mb-cn1"), QStringLiteral("mb/mb-cn1"), QStringLiteral("zh")},
     {QStringLiteral("Chinese_(Cantonese,_latin_as_Jyutping)"), QStringLiteral("sit/yue-Latn-jyutping"),
      QStringLiteral("yue")},
@@ -59,14 +62,12 @@ private slots:
                                           QStringLiteral("sit/cmn-Latn-pinyin+f2"),
                                           QStringLiteral("sit/yue"),
                                           QStringLiteral("sit/yue-Latn-jyutping")};
-        const QStringList others = {QStringLiteral("Afrikaans"), QStringLiteral("English (Great Britain)"),
+        const QStringList others = {QStringLiteral("英语（英国）"), QStringLiteral("南非荷兰语"),
                                     QStringLiteral("Twin"), QStringLiteral("Twin (x/b)")};
-        const QStringList otherFiles = {QStringLiteral("gmw/af"), QStringLiteral("gmw/en"), QStringLiteral("x/a"),
+        const QStringList otherFiles = {QStringLiteral("gmw/en"), QStringLiteral("gmw/af"), QStringLiteral("x/a"),
                                         QStringLiteral("x/b")};
-        const QStringList othersWithMbrola = {others[0], QStringLiteral("chinese-mb-cn1"), others[1], others[2],
-                                              others[3]};
-        const QStringList otherFilesWithMbrola = {otherFiles[0], QStringLiteral("mb/mb-cn1"), otherFiles[1],
-                                                  otherFiles[2], otherFiles[3]};
+        const QStringList othersWithMbrola = QStringList{QStringLiteral("汉语（MBROLA cn1）")} + others;
+        const QStringList otherFilesWithMbrola = QStringList{QStringLiteral("mb/mb-cn1")} + otherFiles;
         const QStringList none;
         QTest::newRow("as listed") << false << false << none << chinese + others << chineseFiles + otherFiles;
         QTest::newRow("listed backwards") << true << false << none << chinese + others << chineseFiles + otherFiles;
@@ -106,6 +107,155 @@ private slots:
         }
         QCOMPARE(gotNames, names);
         QCOMPARE(gotFiles, espeakNames);
+    }
+
+    // A voice is named by its language code, in Chinese, the region or way
+    // of speaking in parentheses; a code only partly known keeps espeak-ng's
+    // name.
+    void name_data()
+    {
+        QTest::addColumn<QString>("espeakName");
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("name");
+        const auto row = [](const char *what, const char *espeakName, const char *identifier, const char *language,
+                            const char *name) {
+            QTest::newRow(what) << QString::fromUtf8(espeakName) << QString::fromUtf8(identifier)
+                                << QString::fromUtf8(language) << QString::fromUtf8(name);
+        };
+        row("language", "German", "gmw/de", "de", "德语");
+        row("three letters", "Hakka_Chinese", "sit/hak", "hak", "客家话");
+        row("region", "English_(America)", "gmw/en-US", "en-us", "英语（美国）");
+        row("region in capitals", "English_(America)", "gmw/en-US", "en-US", "英语（美国）");
+        row("another region", "French_(Belgium)", "roa/fr-BE", "fr-be", "法语（比利时）");
+        row("region by number", "Spanish_(Latin_America)", "roa/es-419", "es-419", "西班牙语（拉丁美洲）");
+        row("script", "Persian_(Pinglish)", "ira/fa-Latn", "fa-latn", "波斯语（拉丁字母）");
+        row("way of speaking", "English_(Scotland)", "gmw/en-GB-scotland", "en-gb-scotland", "英语（苏格兰）");
+        row("private way of speaking", "Vietnamese_(Southern)", "aav/vi-VN-x-south", "vi-vn-x-south", "越南语（南部）");
+        row("MBROLA", "german-mbrola-4", "mb/mb-de4", "de", "德语（MBROLA de4）");
+        row("MBROLA with a region", "us-mbrola-1", "mb/mb-us1", "en-us", "英语（美国，MBROLA us1）");
+        row("unknown language", "Lang_Belta_Nova", "art/qdx", "qdx", "Lang Belta Nova");
+        row("known language, unknown region", "German_(Austria)", "gmw/de-AT", "de-at", "German (Austria)");
+        row("known language, unknown way", "English_(Texas)", "gmw/en-US-x-tx", "en-us-x-tx", "English (Texas)");
+        row("nothing known", "", "x/unnamed", "", "x/unnamed");
+    }
+    void name()
+    {
+        QFETCH(QString, espeakName);
+        QFETCH(QString, identifier);
+        QFETCH(QString, language);
+        QFETCH(QString, name);
+        const auto voices = speech::buildVoiceCatalogue(
+            {{espeakName, identifier, language}}, {}, [](const QString &) { return true; },
+            [](const QString &) { return true; });
+        QCOMPARE(voices.size(), 1u);
+        QCOMPARE(voices[0].name, name);
+        QCOMPARE(voices[0].language, language);
+    }
+
+    // Mandarin, Cantonese, the other Chinese languages, English, then the
+    // rest by pinyin (not by code point: 南 comes before 德 there), each
+    // language's forms by their codes with areas wider than a country last,
+    // and last the voices without a Chinese name; whatever order espeak-ng
+    // lists them in. A name taken already gets the voice's file beside it.
+    void order_data()
+    {
+        QTest::addColumn<std::vector<EspeakVoiceEntry>>("voices");
+        QTest::addColumn<QStringList>("names");
+        const auto voice = [](const char *identifier, const char *language, const char *espeakName = "Voice") {
+            return EspeakVoiceEntry{QString::fromUtf8(espeakName), QString::fromUtf8(identifier),
+                                    QString::fromUtf8(language)};
+        };
+        const std::vector<EspeakVoiceEntry> languages = {
+            voice("art/xx", "xx", "Zulu_Nova"),
+            voice("gmw/af", "af"),
+            voice("gmw/en-US", "en-us"),
+            voice("sit/yue", "yue", "Chinese_(Cantonese)"),
+            voice("jpx/ja", "ja"),
+            voice("gmw/en-029", "en-029"),
+            voice("roa/fr", "fr-fr"),
+            voice("sit/hak", "hak"),
+            voice("gmw/de", "de"),
+            voice("art/aa", "aa", "Aardvark"),
+            voice("gmw/en", "en-gb"),
+            voice("sem/ar", "ar"),
+            voice("gmw/en-GB-scotland", "en-gb-scotland"),
+            voice("sit/cmn-Latn-pinyin", "cmn-latn-pinyin"),
+        };
+        const QStringList languageNames = {
+            u"普通话"_s,       u"粤语"_s,           u"客家话"_s,   u"英语（英国）"_s, u"英语（苏格兰）"_s,
+            u"英语（美国）"_s, u"英语（加勒比）"_s, u"阿拉伯语"_s, u"德语"_s,         u"法语（法国）"_s,
+            u"南非荷兰语"_s,   u"日语"_s,           u"Aardvark"_s, u"Zulu Nova"_s,
+        };
+        auto backwards = languages;
+        std::reverse(backwards.begin(), backwards.end());
+        QTest::newRow("languages") << languages << languageNames;
+        QTest::newRow("languages, listed backwards") << backwards << languageNames;
+        QTest::newRow("one language twice")
+            << std::vector<EspeakVoiceEntry>{voice("x/de", "de"), voice("gmw/de", "de"), voice("mb/mb-de4", "de")}
+            << QStringList{u"德语"_s, u"德语（MBROLA de4）"_s, u"德语（x/de）"_s};
+        QTest::newRow("a region twice") << std::vector<EspeakVoiceEntry>{voice("gmw/en-US", "en-us"),
+                                                                         voice("gmw/en-US-2", "en-US")}
+                                        << QStringList{u"英语（美国）"_s, u"英语（美国，gmw/en-US-2）"_s};
+        QTest::newRow("an espeak-ng name that is a Chinese one")
+            << std::vector<EspeakVoiceEntry>{voice("x/q", "qq", "粤语"), voice("x/r", "rr", "德语"),
+                                             voice("sit/yue", "yue"), voice("gmw/de", "de")}
+            << QStringList{u"粤语"_s, u"德语"_s, u"德语 (x/r)"_s, u"粤语 (x/q)"_s};
+        QTest::newRow("the told-apart name taken too")
+            << std::vector<EspeakVoiceEntry>{voice("x/b", "b", "Twin_(x/c)"), voice("x/a", "a", "Twin"),
+                                             voice("x/c", "c", "Twin")}
+            << QStringList{u"Twin"_s, u"Twin (x/c)"_s, u"Twin (x/c) (x/b)"_s};
+        // A voice file of the user's under voices/ beside espeak-ng's own
+        // under lang/ is listed under the same identifier.
+        QTest::newRow("one file listed three times")
+            << std::vector<EspeakVoiceEntry>{voice("gmw/de", "de"), voice("gmw/de", "de"), voice("gmw/de", "de")}
+            << QStringList{u"德语"_s, u"德语（gmw/de）"_s, u"德语（gmw/de） 2"_s};
+    }
+    void order()
+    {
+        QFETCH(std::vector<EspeakVoiceEntry>, voices);
+        QFETCH(QStringList, names);
+        QStringList got;
+        for (const auto &v : speech::buildVoiceCatalogue(
+                 voices, {}, [](const QString &) { return true; }, [](const QString &) { return true; }))
+            got << v.name;
+        QCOMPARE(got, names);
+    }
+
+    // Every voice the espeak-ng of this machine lists, MBROLA's too, has a
+    // Chinese name of its own: a language missing from the program's names
+    // shows up here.
+    void installedVoicesAreNamedInChinese()
+    {
+        if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0) < 0)
+            QSKIP("espeak-ng finds no data on this machine");
+        const auto listed = [](const espeak_VOICE *const *voices) {
+            std::vector<EspeakVoiceEntry> entries;
+            for (; voices && *voices; ++voices)
+                entries.push_back({QString::fromUtf8((*voices)->name), QString::fromUtf8((*voices)->identifier),
+                                   QString::fromUtf8((*voices)->languages + 1)});
+            return entries;
+        };
+        // MBROLA's voices are listed only when asked for by name.
+        auto voices = listed(espeak_ListVoices(nullptr));
+        espeak_VOICE wanted{};
+        wanted.languages = "mb";
+        const auto mbrola = listed(espeak_ListVoices(&wanted));
+        voices.insert(voices.end(), mbrola.begin(), mbrola.end());
+        wanted.languages = "variant";
+        const auto variants = listed(espeak_ListVoices(&wanted));
+        espeak_Terminate();
+        QVERIFY(voices.size() > 100);
+        QSet<QString> names;
+        static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+        static const QRegularExpression database(QStringLiteral("MBROLA [^，）]+"));
+        const auto all = speech::buildVoiceCatalogue(
+            voices, variants, [](const QString &) { return true; }, [](const QString &) { return true; });
+        for (const auto &v : all) {
+            QVERIFY2(!QString(v.name).remove(database).contains(latin), qPrintable(v.name + u' ' + v.language));
+            names.insert(v.name);
+        }
+        QCOMPARE(names.size(), qsizetype(all.size()));
     }
 
     // espeak-ng's own reading of a voice file: it loads "<name>_dict".

@@ -22,8 +22,13 @@ struct EspeakVoiceEntry {
 // espeak_SetVoiceByName takes: "sit/cmn-Latn-pinyin+f2".
 
 // Names and orders espeak-ng's voices: Mandarin first, in its plain form and
-// then each numbered male and female variant, then Cantonese, then every
-// other voice by name. Only voices that can speak are kept: the plain "cmn"
+// then each numbered male and female variant, then Cantonese. Every other
+// voice is named in Chinese by its language code, the region or way of
+// speaking in parentheses ("en-us": "英语（美国）"), or by espeak-ng's own
+// name when the program has no Chinese name for its code; they follow in
+// the order: the other Chinese languages, English, then the rest by the
+// pinyin of their names, and last those named by espeak-ng. No two voices
+// share a name. Only voices that can speak are kept: the plain "cmn"
 // voice is left out because it spells Chinese characters as pinyin and reads
 // the pinyin as English, MBROLA voices only when `mbrolaUsable` accepts
 // their identifier, and every voice only when `dictionaryInstalled` does:
