@@ -1,0 +1,215 @@
+// Coming back to a book over days: the book open at the close is in the box
+// at the next start, at its place, one key away; a reading from the top
+// does not take that place; an excerpt pasted over the book never gets the
+// book's place; a restored book is known again. With an engine that records
+// every call and a program directory of the test's own.
+#include "support/main_window_fixture.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+
+const QString 欢迎语 = QStringLiteral("欢迎使用糯鸥语音朗读助手！程序即将开始朗读，请稍候。。");
+
+// A small novel: a title line, then chapters of some length.
+QString novel()
+{
+    QString text = QStringLiteral("红楼梦\n");
+    for (int chapter = 1; chapter <= 6; ++chapter) {
+        text += QStringLiteral("第%1回 回目%1\n").arg(QString(QChar(u"一二三四五六"[chapter - 1])));
+        for (int line = 0; line < 5; ++line)
+            text += QStringLiteral("这是第%1回的第%2句话。\n").arg(chapter).arg(line);
+    }
+    return text;
+}
+
+} // namespace
+
+class ComingBackTest : public QObject, MainWindowFixture {
+    Q_OBJECT
+
+    QString bookPath;
+
+    void import(const QString &path)
+    {
+        prompts->fileAnswers.push_back(runtime::FileChoice{path, 0});
+        ui().按钮1->click();
+    }
+    // The close a person makes, with its fade-out; the next open() is the
+    // next start.
+    void closeAsAPersonDoes()
+    {
+        QPointer<QWidget> closing = window;
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!closing, 5000);
+        window = nullptr;
+        state.语音对象.reset();
+    }
+    // Reading heard as far as `boxPosition` of the box, with the welcome
+    // words before it when the reading was from the top.
+    void hear(qsizetype boxPosition, bool fromTop)
+    {
+        engine().reach((fromTop ? 欢迎语.size() : 0) + boxPosition, 1);
+    }
+    qsizetype chapterStart(int n) const { return novel().indexOf(QStringLiteral("第%1回").arg(QChar(u"一二三四五六"[n - 1]))); }
+    qsizetype caret() { return ui().文本->textCursor().position(); }
+
+private slots:
+    void init()
+    {
+        setUp();
+        bookPath = env->directory().file(u"红楼梦.txt");
+        QFile file(bookPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(novel().toUtf8());
+    }
+    void cleanup() { tearDown(); }
+
+    // Import, read chapter 5 from the chapter's start, stop, close; the next
+    // start holds the book at that place, says where, and the button that
+    // has the focus goes on from there, as F5 does.
+    void the_book_comes_back_at_its_place()
+    {
+        open();
+        import(bookPath);
+        QCOMPARE(caret(), 0); // not at the end, where F5 would find nothing
+        key(Qt::Key_F5);
+        QCOMPARE(spoken().value(0), novel());
+        hear(chapterStart(5) + 3, false);
+        ui().停止->click();
+        closeAsAPersonDoes();
+
+        open();
+        QCOMPARE(window->文本内容(), novel());
+        QCOMPARE(caret(), chapterStart(5) + 3);
+        QCOMPARE(status(), QStringLiteral("上次读到第五回……，按 F5 继续"));
+        QCOMPARE(ui().暂停->text(), QStringLiteral("继 续 阅 读"));
+        QCOMPARE(QApplication::focusWidget(), ui().暂停);
+        calls.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(spoken().value(0), novel().mid(chapterStart(5) + 3));
+        ui().停止->click();
+        key(Qt::Key_F5);
+        QCOMPARE(spoken().value(1), novel().mid(chapterStart(5) + 3));
+    }
+
+    // The file gone, the saved text is the book when it is the same text;
+    // a saved text of another text, or nothing open at the close, leaves
+    // the welcome.
+    void without_its_file_the_saved_text_brings_the_book_back()
+    {
+        open();
+        import(bookPath);
+        key(Qt::Key_F5); // stores the box as the saved text
+        hear(chapterStart(3), false);
+        ui().停止->click();
+        closeAsAPersonDoes();
+        QVERIFY(QFile::remove(bookPath));
+
+        open();
+        QCOMPARE(window->文本内容(), novel());
+        QCOMPARE(caret(), chapterStart(3));
+        QCOMPARE(status(), QStringLiteral("上次读到第三回……，按 F5 继续"));
+        closeAsAPersonDoes();
+
+        QVERIFY(env->备份文件().保存备份文本(QStringLiteral("别的文字")));
+        open();
+        QVERIFY(window->文本内容().startsWith(QStringLiteral("欢迎使用糯鸥语音朗读助手！")));
+        ui().按钮6->click(); // cleared: no book open at the close
+        closeAsAPersonDoes();
+        open();
+        QVERIFY(window->文本内容().startsWith(QStringLiteral("欢迎使用糯鸥语音朗读助手！")));
+    }
+
+    // 开 始 阅 读 with a place further on reads from the top but keeps the
+    // place until it reads past it; the button offers to go on meanwhile.
+    void a_reading_from_the_top_keeps_the_place_further_on()
+    {
+        open();
+        import(bookPath);
+        key(Qt::Key_F5);
+        hear(chapterStart(5), false);
+        ui().停止->click();
+
+        ui().朗读->click();
+        hear(chapterStart(1), true);
+        ui().停止->click();
+        QCOMPARE(ui().暂停->text(), QStringLiteral("继 续 阅 读"));
+        calls.clear();
+        key(Qt::CTRL | Qt::Key_F5);
+        QCOMPARE(spoken().value(0), novel().mid(chapterStart(5)));
+        ui().停止->click();
+
+        ui().朗读->click(); // read on past the place: now the place follows
+        hear(chapterStart(5) + 10, true);
+        ui().停止->click();
+        closeAsAPersonDoes();
+        open();
+        QCOMPARE(caret(), chapterStart(5) + 10);
+    }
+
+    // Ctrl+A, Ctrl+V of an excerpt over the book, read: the book's place
+    // stays, and the excerpt is not the book at the next start.
+    void an_excerpt_over_the_book_gets_no_place_of_the_book()
+    {
+        open();
+        import(bookPath);
+        key(Qt::Key_F5);
+        hear(chapterStart(4), false);
+        ui().停止->click();
+        ui().文本->selectAll();
+        ui().文本->insertPlainText(novel().mid(chapterStart(2), 60));
+        key(Qt::Key_F5);
+        hear(20, false);
+        ui().停止->click();
+        closeAsAPersonDoes();
+
+        open();
+        QVERIFY(window->文本内容().startsWith(QStringLiteral("欢迎使用糯鸥语音朗读助手！")));
+        import(bookPath);
+        QCOMPARE(caret(), chapterStart(4));
+    }
+
+    // The book restored from the saved text after a clear is the book
+    // again: its place, and Ctrl+F5 goes on from it.
+    void a_restored_book_is_the_book_again()
+    {
+        open();
+        import(bookPath);
+        key(Qt::Key_F5);
+        hear(chapterStart(2), false);
+        ui().停止->click();
+        ui().按钮6->click();
+        QVERIFY(!ui().暂停->isEnabled());
+        ui().按钮7->click();
+        QCOMPARE(caret(), chapterStart(2));
+        QVERIFY(ui().暂停->isEnabled());
+        calls.clear();
+        key(Qt::CTRL | Qt::Key_F5);
+        QCOMPARE(spoken().value(0), novel().mid(chapterStart(2)));
+    }
+
+    // The voice chosen and the window's place and size come back.
+    void the_voice_and_the_window_are_remembered()
+    {
+        open();
+        ui().助手->setCurrentIndex(1);
+        emit ui().助手->activated(1);
+        window->resize(600, 420);
+        window->move(120, 90);
+        QTRY_COMPARE(window->pos(), QPoint(120, 90));
+        closeAsAPersonDoes();
+
+        open();
+        QCOMPARE(ui().助手->currentText(), QStringLiteral("粤语"));
+        QCOMPARE(window->size(), QSize(600, 420));
+        QCOMPARE(window->pos(), QPoint(120, 90));
+        ui().朗读->click();
+        QCOMPARE(callsNamed("selectVoice").back().arguments.value(0), QStringLiteral("粤语"));
+    }
+};
+
+QTEST_MAIN(ComingBackTest)
+#include "test_coming_back.moc"
