@@ -148,7 +148,7 @@ std::optional<主窗口::渲染失败> 主窗口::渲染(const std::vector<渲�
     for (;;) {
         while (running.size() < atOnce && started < items.size() && !failure && !exporting.cancelled) {
             const 渲染项 &item = items[started];
-            auto job = m_state.语音对象->startRender(item.content, item.path, item.title);
+            auto job = m_state.语音对象->startRender(item.content, item.path, item.tags);
             connect(job.get(), &speech::RenderJob::progressChanged, &loop, show);
             connect(job.get(), &speech::RenderJob::finished, &loop, &QEventLoop::quit);
             running.push_back({started++, std::move(job)});
@@ -230,7 +230,8 @@ void 主窗口::按章节导出_被触发()
             {content.mid(chapter.position, end - chapter.position),
              folder.filePath(
                  QStringLiteral("%1 %2%3").arg(i + 1, 3, 10, QChar(u'0')).arg(文件名用(chapter.title), extension)),
-             chapter.title, QStringLiteral("正在生成第 %1/%2 章：%3").arg(i + 1).arg(count).arg(chapter.title)});
+             {.title = chapter.title},
+             QStringLiteral("正在生成第 %1/%2 章：%3").arg(i + 1).arg(count).arg(chapter.title)});
     }
     导出进度 progress(*this, items.front().label);
     if (const auto failure = 渲染(items, progress)) {
