@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -136,6 +138,17 @@ void compareTags(const Decoded &file, const SoundTags &tags)
     QCOMPARE(file.track, tags.track());
 }
 
+constexpr double kTone = 440;
+
+// A sine of kTone Hz at the synthesiser's rate.
+std::vector<std::int16_t> toneOf(double seconds)
+{
+    std::vector<std::int16_t> tone(std::size_t(kSpeechRate * seconds));
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = std::int16_t(std::lround(12000 * std::sin(2 * std::numbers::pi * kTone * double(i) / kSpeechRate)));
+    return tone;
+}
+
 // MP3 pads its first and last frames (about 0.1 s at 22 050 Hz); Opus is cut
 // to its exact length by its granule positions.
 constexpr double kPaddingSeconds = 0.15;
@@ -262,11 +275,7 @@ private slots:
         QFETCH(int, subtype);
         QFETCH(int, rate);
         QFETCH(SoundTags, tags);
-        constexpr double kTone = 440;
-        std::vector<std::int16_t> tone(kSpeechRate * 2); // two seconds
-        for (std::size_t i = 0; i < tone.size(); ++i)
-            tone[i] = std::int16_t(
-                std::lround(12000 * std::sin(2 * std::numbers::pi * kTone * double(i) / kSpeechRate)));
+        const std::vector<std::int16_t> tone = toneOf(2.0);
         const QString path = m_dir->filePath(name);
         SoundFileWriter writer;
         QVERIFY2(writer.open(path, kSpeechRate, tags), qPrintable(writer.errorString()));
@@ -323,6 +332,33 @@ private slots:
         QVERIFY2(job->errorString().startsWith(QStringLiteral("无法在文件夹 %1 中新建文件：").arg(folder)),
                  qPrintable(job->errorString()));
         QCOMPARE(entriesOf(m_dir->path()), QStringList());
+    }
+
+    // An MP3's tag goes in front of its frames once they are all written,
+    // in a copy: a disk with room for the frames but not for the copy fails
+    // the file, says why, and leaves no piece of either.
+    void mp3FullBeforeItsTagLeavesNothing()
+    {
+        const QString full = m_dir->filePath(QStringLiteral("full"));
+        QVERIFY(QDir().mkpath(full));
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=64k"), QStringLiteral("tmpfs"), full})
+            != 0)
+            QSKIP("a small full disk needs a tmpfs mounted, which only root can");
+        const auto unmount = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), full});
+        });
+        // Some 48 KB of MP3 at 48 kbit/s: it fits once, not twice.
+        const std::vector<std::int16_t> tone = toneOf(8.0);
+        SoundFileWriter writer;
+        QVERIFY2(writer.open(full + QStringLiteral("/tone.mp3"), kSpeechRate, kChapterTags),
+                 qPrintable(writer.errorString()));
+        QVERIFY2(writer.write(tone.data(), tone.size()), qPrintable(writer.errorString()));
+        QVERIFY(!writer.commit());
+        QVERIFY2(writer.errorString().startsWith(QStringLiteral("无法写入文件的标签：")),
+                 qPrintable(writer.errorString()));
+        QCOMPARE(entriesOf(full), QStringList());
     }
 
 private:

@@ -348,7 +348,7 @@ bool SoundFileWriter::prependTag()
         const QByteArray block = in.read(1 << 20);
         copied = !block.isEmpty() && out.write(block) == block.size();
     }
-    copied = copied && out.flush();
+    copied = copied && out.flush() && ::fsync(out.handle()) == 0;
     const QString why = out.error() != QFileDevice::NoError ? out.errorString() : in.errorString();
     out.close();
     QFile::remove(m_temporary);
