@@ -9,6 +9,7 @@
 #include "app/skins/skin_engine.h"
 #include "settings/reading_place.h"
 #include "settings/settings_file.h"
+#include "speech/sound_tags.h"
 #include "speech/system_volume.h"
 #include "text/backup_writer.h"
 
@@ -177,12 +178,12 @@ private:
     void 导出_被单击();
     std::optional<QString> 渲染到文件(const QString &content, const QString &path);
     class 导出进度;
-    // One sound file of an export: its text, its path, the title for its
-    // tags, and what the progress says while it is under way.
+    // One sound file of an export: its text, its path, its tags, and what
+    // the progress says while it is under way.
     struct 渲染项 {
         QString content;
         QString path;
-        QString title;
+        speech::SoundTags tags;
         QString label;
     };
     struct 渲染失败 {

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QScopeGuard>
 
@@ -157,7 +158,7 @@ std::optional<主窗口::渲染失败> 主窗口::渲染(const std::vector<渲�
     for (;;) {
         while (running.size() < atOnce && started < items.size() && !failure && !exporting.cancelled) {
             const 渲染项 &item = items[started];
-            auto job = m_state.语音对象->startRender(item.content, item.path, item.title);
+            auto job = m_state.语音对象->startRender(item.content, item.path, item.tags);
             connect(job.get(), &speech::RenderJob::progressChanged, &loop, show);
             connect(job.get(), &speech::RenderJob::finished, &loop, &QEventLoop::quit);
             running.push_back({started++, std::move(job)});
@@ -206,14 +207,18 @@ QString 文件名用(const QString &title)
 } // namespace
 
 // Every chapter becomes a sound file of its own, "001 第一回 ….mp3", in a
-// folder the person names, of the type they choose, its title in its tags.
+// folder the person names, of the type they choose; a title line before the
+// first chapter is heard with it (see text::findAudioChapters). The tags make
+// the files one album on a player, in their order: the book's title, from
+// its first line, else the imported file's name, else the folder's; the
+// track and the count; the voice as the voice list shows it; the chapter.
 // Each file is whole or not there: a cancel leaves the finished chapters and
 // nothing of those under way. Chapters are rendered side by side as far as
 // the engine does it best, so a book's speech is encoded on every core too.
 void 主窗口::按章节导出_被触发()
 {
     const QString content = 文本内容();
-    const std::vector<text::Chapter> chapters = text::findChapters(content);
+    const std::vector<text::Chapter> chapters = text::findAudioChapters(content);
     if (chapters.empty()) {
         runtime::messageBox(this, QStringLiteral("请输入需要朗读的内容！"));
         return;
@@ -230,6 +235,11 @@ void 主窗口::按章节导出_被触发()
     QString extension = runtime::defaultExtensionAt(types, 章节声音.filterIndex());
     if (extension.isEmpty())
         extension = runtime::defaultExtensionAt(types, 0); // WAV
+    QString book = text::bookTitle(content);
+    if (book.isEmpty() && m_导入文件)
+        book = QFileInfo(m_导入文件->path).completeBaseName();
+    if (book.isEmpty())
+        book = folder.dirName();
     const int count = int(chapters.size());
     std::vector<渲染项> items;
     for (int i = 0; i < count; ++i) {
@@ -239,7 +249,8 @@ void 主窗口::按章节导出_被触发()
             {content.mid(chapter.position, end - chapter.position),
              folder.filePath(
                  QStringLiteral("%1 %2%3").arg(i + 1, 3, 10, QChar(u'0')).arg(文件名用(chapter.title), extension)),
-             chapter.title, QStringLiteral("正在生成第 %1/%2 章：%3").arg(i + 1).arg(count).arg(chapter.title)});
+             {chapter.title, book, m_ui->助手->currentText(), i + 1, count},
+             QStringLiteral("正在生成第 %1/%2 章：%3").arg(i + 1).arg(count).arg(chapter.title)});
     }
     导出进度 progress(*this, items.front().label);
     if (const auto failure = 渲染(items, progress)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "speech/render_job.h"
+#include "speech/sound_tags.h"
 #include "speech/voice.h"
 
 #include <QList>
@@ -60,9 +61,9 @@ public:
     // wait() serves callers that want to block. Speech under way pauses
     // meanwhile and then goes on, unless the engine renders beside it (see
     // rendersAtOnce()).
-    // `title` goes into the file's tags where its format has them.
+    // `tags` go into the file's tags as far as its format holds them.
     virtual std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path,
-                                                   const QString &title = {}) = 0;
+                                                   const SoundTags &tags = {}) = 0;
     // How many renders go on side by side at best; those started beyond
     // wait their turn. Files of their own, such as a book's chapters, are
     // done sooner when as many are under way at once.

@@ -363,4 +363,60 @@ std::vector<Chapter> findChapters(QStringView text)
     return chapters;
 }
 
+namespace {
+
+// The first non-blank line of the text, trimmed; empty for a blank text.
+QStringView firstLine(QStringView text)
+{
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype end = lineEnd(text, start);
+        if (const QStringView line = trimmed(text.sliced(start, end - start)); !line.isEmpty())
+            return line;
+        start = end + 1;
+    }
+    return {};
+}
+
+qsizetype nonBlankLength(QStringView text)
+{
+    return std::count_if(text.begin(), text.end(), [](QChar c) { return !isBlank(c); });
+}
+
+} // namespace
+
+std::vector<Chapter> findAudioChapters(QStringView text)
+{
+    std::vector<Chapter> chapters = findChapters(text);
+    if (chapters.size() < 2)
+        return chapters;
+    const qsizetype leadStart = chapters[0].position;
+    const QStringView leadLine = text.sliced(leadStart, lineEnd(text, leadStart) - leadStart);
+    if (isChapterHeading(leadLine))
+        return chapters; // the text starts with a heading
+    const QStringView lead = text.sliced(leadStart, chapters[1].position - leadStart);
+    if (nonBlankLength(lead) >= kMinLeadChapterLength)
+        return chapters;
+    chapters.erase(chapters.begin());
+    chapters.front().position = leadStart;
+    return chapters;
+}
+
+QString bookTitle(QStringView text)
+{
+    const QStringView line = firstLine(text);
+    if (line.isEmpty() || isChapterHeading(line))
+        return {};
+    if (line.front() == u'《') {
+        if (const QString inside = titleOf(line.sliced(1, std::max<qsizetype>(line.indexOf(u'》') - 1, 0)));
+            !inside.isEmpty())
+            return inside;
+    }
+    const bool sentence = std::any_of(line.begin(), line.end(),
+                                      [](QChar c) { return isFullStop(c) || c == u'，' || c == u','; });
+    if (sentence || line.size() > kMaxLeadTitleLength)
+        return {};
+    return titleOf(line);
+}
+
 } // namespace text

@@ -60,4 +60,24 @@ bool isChapterHeading(QStringView line);
 // of millions of characters takes milliseconds.
 std::vector<Chapter> findChapters(QStringView text);
 
+// The least text before the first heading, blanks not counted, that makes a
+// sound file of its own in an audiobook: about a minute of speech. Less is a
+// book's title, its author and maybe a line or two about it: heard on its own
+// it is a stray file of a few seconds at the head of the list, and it is
+// better heard as the start of the first chapter. A preface runs longer.
+inline constexpr qsizetype kMinLeadChapterLength = 300;
+
+// The chapters of a text as the files of an audiobook: those of findChapters,
+// except that text before the first heading shorter than
+// kMinLeadChapterLength goes with the first chapter, which then starts where
+// that text does and keeps its heading's title.
+std::vector<Chapter> findAudioChapters(QStringView text);
+
+// The book's title as its text gives it: its first non-blank line, when that
+// comes before any heading and looks like a title. A line that starts with a
+// title in 《》 gives what stands inside them ("《红楼梦》 曹雪芹" is 红楼梦);
+// any other line is a title when it is at most kMaxLeadTitleLength characters
+// long and holds no full stop, semicolon or comma. Empty when there is none.
+QString bookTitle(QStringView text);
+
 } // namespace text

@@ -1,7 +1,9 @@
 // The chapter list of the main window, with an engine that records every
 // call: Ctrl+L opens one "章节目录" window and brings it to the front again,
 // choosing a chapter moves the cursor, Enter reads from it, the chapter
-// being read is marked, and the list follows the box's changes.
+// being read is marked, and the list follows the box's changes. The chapter
+// export makes one tagged file a chapter, a title line before the first
+// chapter heard with it.
 #include "support/main_window_fixture.h"
 
 #include <QElapsedTimer>
@@ -128,27 +130,82 @@ private slots:
     }
 
     // Every chapter becomes a file of its own, numbered and named by its
-    // title, of the chosen type, with the title for its tags, in a folder
-    // made for them.
+    // title, of the chosen type, in a folder made for them; the title line
+    // is heard with the first chapter and makes no file. Each file is tagged
+    // with its chapter, the book, the voice chosen and its place.
     void exports_each_chapter_to_a_file_of_its_own()
     {
         window->设置文本内容(小说 + QStringLiteral("\n第4回 问/答:什么*是?\n完。"));
+        ui().助手->setCurrentIndex(1);
         const QString folder = env->directory().file(u"有声书");
         exportChapters(folder, 1);
         const auto made = renders();
-        QCOMPARE(made.size(), 5u);
-        const QStringList names{"001 红楼梦.mp3", "002 第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀.mp3",
-                                "003 第二回 贾夫人仙逝扬州城 冷子兴演说荣国府.mp3", "004 第3回 托内兄如海荐西宾.mp3",
-                                "005 第4回 问_答_什么_是_.mp3"};
-        for (int i = 0; i < 5; ++i)
-            QCOMPARE(made[std::size_t(i)].arguments.value(1), QDir(folder).filePath(names[i]));
-        QCOMPARE(made[1].arguments.value(0),
-                 QStringLiteral("第一回　甄士隐梦幻识通灵　贾雨村风尘怀闺秀\n"
+        QCOMPARE(made.size(), 4u);
+        const QStringList titles{"第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀", "第二回 贾夫人仙逝扬州城 冷子兴演说荣国府",
+                                 "第3回 托内兄如海荐西宾", "第4回 问/答:什么*是?"};
+        const QStringList names{"001 第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀.mp3",
+                                "002 第二回 贾夫人仙逝扬州城 冷子兴演说荣国府.mp3", "003 第3回 托内兄如海荐西宾.mp3",
+                                "004 第4回 问_答_什么_是_.mp3"};
+        for (int i = 0; i < 4; ++i) {
+            const QStringList &arguments = made[std::size_t(i)].arguments;
+            QCOMPARE(arguments.mid(1),
+                     (QStringList{QDir(folder).filePath(names[i]), titles[i], "红楼梦", "粤语",
+                                  QStringLiteral("%1/4").arg(i + 1)}));
+        }
+        QCOMPARE(made[0].arguments.value(0),
+                 QStringLiteral("红楼梦\n"
+                                "第一回　甄士隐梦幻识通灵　贾雨村风尘怀闺秀\n"
                                 "此开卷第一回也。第四回中所说的事，这里不提。\n"));
-        QCOMPARE(made[1].arguments.value(2), QStringLiteral("第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀"));
         QVERIFY(QFileInfo(folder).isDir());
-        QCOMPARE(ui().标签1->text(), QStringLiteral("已按章节导出 5 个声音文件"));
+        QCOMPARE(ui().标签1->text(), QStringLiteral("已按章节导出 4 个声音文件"));
         QVERIFY(prompts->messages.empty());
+    }
+
+    // The album is the book's title line, in 《》 or not; without one, the
+    // name of the file the text was imported from; without that, the name of
+    // the folder. A preface long enough is a file of its own.
+    void names_the_album_and_keeps_a_long_preface_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("imported"); // the file's name, when the text was imported
+        QTest::addColumn<QString>("album");
+        QTest::addColumn<QStringList>("titles");
+        const QString chapters = QStringLiteral("第一回 开端\n正文。\n第二回 结局\n正文。\n");
+        const QStringList two{"第一回 开端", "第二回 结局"};
+        QTest::newRow("title in 《》") << "《红楼梦》\n" + chapters << QString() << "红楼梦" << two;
+        QTest::newRow("title line beats the file's name") << "石头记\n" + chapters << "红楼梦.txt"
+                                                          << "石头记" << two;
+        QTest::newRow("the imported file's name") << chapters << "红楼梦.txt"
+                                                  << "红楼梦" << two;
+        QTest::newRow("the folder's name") << "却说那日，天色已晚。\n" + chapters << QString() << "有声书" << two;
+        const QString preface = QStringLiteral("\u3000\u3000这是一篇很长的序言。").repeated(40) + u'\n';
+        QTest::newRow("a long preface has its own file") << "《红楼梦》\n" + preface + chapters << QString() << "红楼梦"
+                                                         << QStringList{"《红楼梦》", "第一回 开端", "第二回 结局"};
+    }
+    void names_the_album_and_keeps_a_long_preface()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, imported);
+        QFETCH(QString, album);
+        QFETCH(QStringList, titles);
+        if (imported.isEmpty()) {
+            window->设置文本内容(text);
+        } else {
+            const QString path = env->directory().file(imported);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) > 0);
+            file.close();
+            prompts->fileAnswers.push_back(runtime::FileChoice{path, 0});
+            ui().按钮1->click();
+            QCOMPARE(window->文本内容(), text);
+        }
+        exportChapters(env->directory().file(u"有声书"), 0);
+        QStringList made;
+        for (const RecordingEngine::Call &render : renders()) {
+            QCOMPARE(render.arguments.value(3), album);
+            made << render.arguments.value(2);
+        }
+        QCOMPARE(made, titles);
     }
 
     // The types of the list, WAV first; a failed chapter stops the export
@@ -163,7 +220,8 @@ private slots:
         QCOMPARE(renders().size(), 1u);
         QCOMPARE(prompts->messages.size(), 1u);
         QCOMPARE(prompts->messages[0].text,
-                 "保存失败：" + QDir(folder).filePath("001 红楼梦.opus") + "\nrender failed");
+                 "保存失败：" + QDir(folder).filePath("001 第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀.opus")
+                     + "\nrender failed");
     }
 
     // 取消 ends the export with the chapter under way: no later chapter is
@@ -180,7 +238,7 @@ private slots:
             label = dialog->labelText();
             dialog->findChild<QPushButton *>()->click();
         });
-        QCOMPARE(label, QStringLiteral("正在生成第 1/4 章：红楼梦"));
+        QCOMPARE(label, QStringLiteral("正在生成第 1/3 章：第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀"));
         QCOMPARE(renders().size(), 1u);
         QVERIFY(prompts->messages.empty());
     }
@@ -190,6 +248,7 @@ private slots:
     // soon as one ends.
     void renders_as_many_chapters_at_once_as_the_engine_does()
     {
+        window->设置文本内容(小说 + QStringLiteral("\n第4回 结局\n完。"));
         engine().atOnce = 2;
         engine().finishRenders = false;
         QStringList labels;
@@ -209,8 +268,9 @@ private slots:
                             }},
                        }));
         QCOMPARE(labels,
-                 (QStringList{"正在生成第 1/4 章：红楼梦", "正在生成第 1/4 章：红楼梦",
-                              "正在生成第 3/4 章：第二回 贾夫人仙逝扬州城 冷子兴演说荣国府"}));
+                 (QStringList{"正在生成第 1/4 章：第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀",
+                              "正在生成第 1/4 章：第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀",
+                              "正在生成第 3/4 章：第3回 托内兄如海荐西宾"}));
         QCOMPARE(renders().size(), 4u);
         QCOMPARE(ui().标签1->text(), QStringLiteral("已按章节导出 4 个声音文件"));
         QVERIFY(prompts->messages.empty());
@@ -238,7 +298,7 @@ private slots:
         QCOMPARE(renders().size(), 2u);
         QCOMPARE(prompts->messages.size(), 1u);
         QCOMPARE(prompts->messages[0].text,
-                 "保存失败：" + QDir(folder).filePath("002 第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀.wav")
+                 "保存失败：" + QDir(folder).filePath("002 第二回 贾夫人仙逝扬州城 冷子兴演说荣国府.wav")
                      + "\ndisk full");
     }
 

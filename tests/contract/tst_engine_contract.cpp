@@ -315,7 +315,9 @@ private slots:
         auto engine = kind.make(Surroundings::Working);
         QSignalSpy changes(engine.get(), &SpeechEngine::stateChanged);
 
-        auto job = engine->startRender(kSentence, path);
+        // With every tag, as a chapter export gives them.
+        auto job = engine->startRender(
+            kSentence, path, {QStringLiteral("第一章"), QStringLiteral("书"), QStringLiteral("普通话"), 1, 2});
         QVERIFY(job);
         QSignalSpy finished(job.get(), &speech::RenderJob::finished);
         QCOMPARE(job->wait(), written);

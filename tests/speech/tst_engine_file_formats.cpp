@@ -1,12 +1,14 @@
 // Speech rendered to WAV, MP3 and Opus files: the name's extension picks the
-// format, each file decodes to as long as the WAV of the same text, the
-// title lands in the tags, and a cancelled or failed render leaves nothing
-// behind, whatever the format.
+// format, each file decodes to as long as the WAV of the same text, its
+// title, album, artist and track land in the tags, and a cancelled or failed
+// render leaves nothing behind, whatever the format.
 #include "speech/espeak/espeak_engine.h"
 #include "speech/espeak/sound_file_writer.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,8 +21,10 @@
 
 using speech::SoundFileFormat;
 using speech::SoundFileWriter;
+using speech::SoundTags;
 
 Q_DECLARE_METATYPE(SoundFileFormat)
+Q_DECLARE_METATYPE(SoundTags)
 
 namespace {
 
@@ -34,7 +38,10 @@ struct Decoded {
     int rate = 0;
     int channels = 0;
     std::vector<float> samples;
-    QString title; // empty when there is none
+    QString title; // each empty when there is none
+    QString album;
+    QString artist;
+    QString track;
     double seconds() const { return double(samples.size()) / rate; }
 };
 
@@ -49,8 +56,11 @@ std::optional<Decoded> decode(const QString &path)
     d.subtype = info.format & SF_FORMAT_SUBMASK;
     d.rate = info.samplerate;
     d.channels = info.channels;
-    if (const char *title = sf_get_string(file, SF_STR_TITLE))
-        d.title = QString::fromUtf8(title);
+    const auto string = [file](int kind) { return QString::fromUtf8(sf_get_string(file, kind)); };
+    d.title = string(SF_STR_TITLE);
+    d.album = string(SF_STR_ALBUM);
+    d.artist = string(SF_STR_ARTIST);
+    d.track = string(SF_STR_TRACKNUMBER);
     std::vector<float> block(4096 * std::max(1, info.channels));
     sf_count_t got = 0;
     while ((got = sf_readf_float(file, block.data(), 4096)) > 0)
@@ -114,6 +124,31 @@ void addFormatRows()
         addFormatRow(format, QStringLiteral("speech"));
 }
 
+// Tags as a chapter export gives them: Chinese, and a title too long for
+// ID3v1's 30 bytes.
+const SoundTags kChapterTags{QStringLiteral("第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀"), QStringLiteral("红楼梦"),
+                             QStringLiteral("普通话（女声）"), 3, 120};
+
+// What a player reads back of the tags.
+void compareTags(const Decoded &file, const SoundTags &tags)
+{
+    QCOMPARE(file.title, tags.title);
+    QCOMPARE(file.album, tags.album);
+    QCOMPARE(file.artist, tags.artist);
+    QCOMPARE(file.track, tags.track());
+}
+
+constexpr double kTone = 440;
+
+// A sine of kTone Hz at the synthesiser's rate.
+std::vector<std::int16_t> toneOf(double seconds)
+{
+    std::vector<std::int16_t> tone(std::size_t(kSpeechRate * seconds));
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = std::int16_t(std::lround(12000 * std::sin(2 * std::numbers::pi * kTone * double(i) / kSpeechRate)));
+    return tone;
+}
+
 // MP3 pads its first and last frames (about 0.1 s at 22 050 Hz); Opus is cut
 // to its exact length by its granule positions.
 constexpr double kPaddingSeconds = 0.15;
@@ -168,11 +203,12 @@ private slots:
         QFETCH(int, subtype);
         QFETCH(int, rate);
         const QString path = m_dir->filePath(name);
-        const auto job = m_engine->startRender(kChinese, path);
+        const auto job = m_engine->startRender(kChinese, path, kChapterTags);
         QVERIFY2(job->wait(), qPrintable(job->errorString()));
         QCOMPARE(entriesOf(m_dir->path()), QStringList{name});
         const auto file = decode(path);
         QVERIFY2(file, qPrintable(path + QStringLiteral(" does not decode")));
+        compareTags(*file, kChapterTags);
         QCOMPARE(file->major, major);
         QCOMPARE(file->subtype, subtype);
         QCOMPARE(file->rate, rate);
@@ -214,32 +250,35 @@ private slots:
     }
 
     // A tone through the writer keeps its length and its pitch: Opus gets it
-    // converted to 24 kHz, the others as it comes. The title, Chinese or
-    // not, reads back from the tags.
-    void toneKeepsLengthPitchAndTitle_data()
+    // converted to 24 kHz, the others as it comes. The tags, Chinese or
+    // not, each alone or all of them, read back as they were given.
+    void toneKeepsLengthPitchAndTags_data()
     {
         addFormatColumns();
-        QTest::addColumn<QString>("title");
+        QTest::addColumn<SoundTags>("tags");
         for (const FormatCase &format : kFormats) {
-            addFormatRow(format, QStringLiteral("tone"), QStringLiteral("no title")) << QString();
+            addFormatRow(format, QStringLiteral("tone"), QStringLiteral("no title")) << SoundTags{};
             addFormatRow(format, QStringLiteral("tone"), QStringLiteral("Chinese title"))
-                << QStringLiteral("第一章 春天的故事");
+                << SoundTags{.title = QStringLiteral("第一章 春天的故事")};
+            addFormatRow(format, QStringLiteral("tone"), QStringLiteral("album alone"))
+                << SoundTags{.album = QStringLiteral("Dream of the Red Chamber")};
+            addFormatRow(format, QStringLiteral("tone"), QStringLiteral("track without a count"))
+                << SoundTags{.trackNumber = 7};
+            addFormatRow(format, QStringLiteral("tone"), QStringLiteral("all tags")) << kChapterTags;
+            addFormatRow(format, QStringLiteral("tone"), QStringLiteral("beyond the BMP")) << SoundTags{
+                QString::fromUcs4(U"𠀀𠀁 第一章", 6), QStringLiteral("𪚥"), QStringLiteral("Ünïcødé"), 120, 120};
         }
     }
-    void toneKeepsLengthPitchAndTitle()
+    void toneKeepsLengthPitchAndTags()
     {
         QFETCH(QString, name);
         QFETCH(int, subtype);
         QFETCH(int, rate);
-        QFETCH(QString, title);
-        constexpr double kTone = 440;
-        std::vector<std::int16_t> tone(kSpeechRate * 2); // two seconds
-        for (std::size_t i = 0; i < tone.size(); ++i)
-            tone[i] = std::int16_t(
-                std::lround(12000 * std::sin(2 * std::numbers::pi * kTone * double(i) / kSpeechRate)));
+        QFETCH(SoundTags, tags);
+        const std::vector<std::int16_t> tone = toneOf(2.0);
         const QString path = m_dir->filePath(name);
         SoundFileWriter writer;
-        QVERIFY2(writer.open(path, kSpeechRate, title), qPrintable(writer.errorString()));
+        QVERIFY2(writer.open(path, kSpeechRate, tags), qPrintable(writer.errorString()));
         // In uneven pieces, as the synthesiser hands them out.
         for (std::size_t at = 0; at < tone.size();) {
             const std::size_t n = std::min<std::size_t>(tone.size() - at, 1 + at % 3001);
@@ -254,7 +293,7 @@ private slots:
         QVERIFY(file);
         QCOMPARE(file->subtype, subtype);
         QCOMPARE(file->rate, rate);
-        QCOMPARE(file->title, title);
+        compareTags(*file, tags);
         QVERIFY2(std::abs(file->seconds() - 2.0) < kPaddingSeconds, qPrintable(QString::number(file->seconds())));
         // Upward zero crossings over the middle second, away from the
         // encoders' ramps at either end.
@@ -293,6 +332,33 @@ private slots:
         QVERIFY2(job->errorString().startsWith(QStringLiteral("无法在文件夹 %1 中新建文件：").arg(folder)),
                  qPrintable(job->errorString()));
         QCOMPARE(entriesOf(m_dir->path()), QStringList());
+    }
+
+    // An MP3's tag goes in front of its frames once they are all written,
+    // in a copy: a disk with room for the frames but not for the copy fails
+    // the file, says why, and leaves no piece of either.
+    void mp3FullBeforeItsTagLeavesNothing()
+    {
+        const QString full = m_dir->filePath(QStringLiteral("full"));
+        QVERIFY(QDir().mkpath(full));
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=64k"), QStringLiteral("tmpfs"), full})
+            != 0)
+            QSKIP("a small full disk needs a tmpfs mounted, which only root can");
+        const auto unmount = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), full});
+        });
+        // Some 48 KB of MP3 at 48 kbit/s: it fits once, not twice.
+        const std::vector<std::int16_t> tone = toneOf(8.0);
+        SoundFileWriter writer;
+        QVERIFY2(writer.open(full + QStringLiteral("/tone.mp3"), kSpeechRate, kChapterTags),
+                 qPrintable(writer.errorString()));
+        QVERIFY2(writer.write(tone.data(), tone.size()), qPrintable(writer.errorString()));
+        QVERIFY(!writer.commit());
+        QVERIFY2(writer.errorString().startsWith(QStringLiteral("无法写入文件的标签：")),
+                 qPrintable(writer.errorString()));
+        QCOMPARE(entriesOf(full), QStringList());
     }
 
 private:

@@ -116,12 +116,14 @@ public:
     // `finishRenders` off, stays open for the test to drive through `lastRender`.
     // Like a real render it fails when the engine is `broken` or the file's
     // folder does not exist.
-    // A title, when given, is kept after the path.
+    // Tags, when given, are kept after the path as title, album, artist and
+    // track ("3/120").
     std::unique_ptr<speech::RenderJob> startRender(const QString &text, const QString &path,
-                                                   const QString &title = {}) override
+                                                   const speech::SoundTags &tags = {}) override
     {
         record(QStringLiteral("startRender"),
-               title.isEmpty() ? QStringList{text, path} : QStringList{text, path, title});
+               tags.isEmpty() ? QStringList{text, path}
+                              : QStringList{text, path, tags.title, tags.album, tags.artist, tags.track()});
         lastRender = std::make_shared<speech::RenderTicket>();
         openRenders.push_back(lastRender);
         const QDir folder = QFileInfo(path).absoluteDir();

@@ -239,6 +239,105 @@ private slots:
                  qPrintable(QStringLiteral("found %1\nexpected %2").arg(shown(found), shown(expected))));
     }
 
+    // The files of an audiobook: a title, an author line or a short blurb
+    // before the first heading are heard at the start of the first chapter,
+    // a preface as long as kMinLeadChapterLength (blanks not counted) is a
+    // file of its own, and a heading keeps its chapter whatever its length.
+    void audio_chapters_of_a_text_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Chapters>("expected");
+
+        const QString titled = QStringLiteral(
+            "《红楼梦》\n第一回　甄士隐梦幻识通灵\n正文。\n第二回 贾夫人仙逝扬州城\n正文。");
+        QTest::newRow("title line") << titled
+                                    << Chapters{{0, QStringLiteral("第一回 甄士隐梦幻识通灵")},
+                                                {titled.indexOf(QStringLiteral("第二回")),
+                                                 QStringLiteral("第二回 贾夫人仙逝扬州城")}};
+
+        const QString blankFirst = QStringLiteral("\n\u3000\n\u3000\u3000红楼梦\n\n第一章 开端\n正文。");
+        QTest::newRow("blank lines before the title: the chapter starts at the title")
+            << blankFirst
+            << expectedIn(blankFirst, {{QStringLiteral("\u3000\u3000红楼梦"), QStringLiteral("第一章 开端")}});
+
+        // Blanks and line breaks do not count: an indented blurb one
+        // character short of a file of its own, and one just long enough.
+        const auto withLead = [](qsizetype length) {
+            QString lead = QStringLiteral("红楼梦\n");
+            for (qsizetype n = 3; n < length; n += 10)
+                lead += QStringLiteral("\u3000\u3000")
+                    + QStringLiteral("简").repeated(std::min<qsizetype>(10, length - n)) + QStringLiteral(" \n");
+            return lead + QStringLiteral("第一章 开端\n正文。\n第二章 结局\n正文。");
+        };
+        const QString shortLead = withLead(text::kMinLeadChapterLength - 1);
+        QTest::newRow("lead one character short of a file")
+            << shortLead
+            << expectedIn(shortLead,
+                          {{QStringLiteral("红楼梦"), QStringLiteral("第一章 开端")},
+                           {QStringLiteral("第二章"), QStringLiteral("第二章 结局")}});
+        const QString preface = withLead(text::kMinLeadChapterLength);
+        QTest::newRow("preface just long enough for a file")
+            << preface
+            << expectedIn(preface,
+                          {{QStringLiteral("红楼梦"), QStringLiteral("红楼梦")},
+                           {QStringLiteral("第一章"), QStringLiteral("第一章 开端")},
+                           {QStringLiteral("第二章"), QStringLiteral("第二章 结局")}});
+
+        const QString wedge = QStringLiteral("红楼梦\n楔子\n短。\n第一回 开端\n正文。");
+        QTest::newRow("the title goes with a short 楔子, which stays")
+            << wedge
+            << expectedIn(wedge,
+                          {{QStringLiteral("红楼梦"), QStringLiteral("楔子")},
+                           {QStringLiteral("第一回"), QStringLiteral("第一回 开端")}});
+
+        const QString one = QStringLiteral("红楼梦\r\n第一章 开端\r\n正文。");
+        QTest::newRow("title and a single chapter, CRLF") << one << Chapters{{0, QStringLiteral("第一章 开端")}};
+
+        const QString headed = QStringLiteral("第一章 开端\n正文。\n第二章 结局\n正文。");
+        QTest::newRow("heading on the first line")
+            << headed
+            << expectedIn(headed,
+                          {{QStringLiteral("第一章"), QStringLiteral("第一章 开端")},
+                           {QStringLiteral("第二章"), QStringLiteral("第二章 结局")}});
+
+        QTest::newRow("no headings: one file")
+            << QStringLiteral("短短一句话。") << Chapters{{0, QStringLiteral("短短一句话。")}};
+        QTest::newRow("empty") << QString() << Chapters{};
+    }
+    void audio_chapters_of_a_text()
+    {
+        QFETCH(QString, text);
+        QFETCH(Chapters, expected);
+        const Chapters found = text::findAudioChapters(text);
+        QVERIFY2(found == expected,
+                 qPrintable(QStringLiteral("found %1\nexpected %2").arg(shown(found), shown(expected))));
+    }
+
+    void book_title_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("in 《》") << QStringLiteral("《红楼梦》\n第一回 开端") << QStringLiteral("红楼梦");
+        QTest::newRow("in 《》 with the author, after blank lines")
+            << QStringLiteral("\r\n\u3000\u3000《红楼梦》\u3000曹雪芹\r\n第一回 开端") << QStringLiteral("红楼梦");
+        QTest::newRow("plain line, blanks made one space")
+            << QStringLiteral("  石头  记 \n正文。") << QStringLiteral("石头 记");
+        QTest::newRow("empty 《》: the line as it stands") << QStringLiteral("《》\n正文。") << QStringLiteral("《》");
+        QTest::newRow("a heading first") << QStringLiteral("第一回 开端\n正文。") << QString();
+        QTest::newRow("a sentence first") << QStringLiteral("话说天下大势。\n第一回 开端") << QString();
+        QTest::newRow("a clause first") << QStringLiteral("却说那日，\n第一回 开端") << QString();
+        QTest::newRow("longest title") << QString(text::kMaxLeadTitleLength, u'长') + u'\n'
+                                       << QString(text::kMaxLeadTitleLength, u'长');
+        QTest::newRow("a line too long") << QString(text::kMaxLeadTitleLength + 1, u'长') << QString();
+        QTest::newRow("blank") << QStringLiteral("\n\u3000\n") << QString();
+    }
+    void book_title()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QCOMPARE(text::bookTitle(text), title);
+    }
+
     // Each chapter starts where a line starts, and the line there is the
     // heading the title was made from, in a book long enough to hold many.
     void every_heading_of_a_long_book()

@@ -105,14 +105,15 @@ public:
 
     int rendersAtOnce() const override { return m_worker.rendersAtOnce(); }
 
-    std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path, const QString &title = {}) override
+    std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path,
+                                           const SoundTags &tags = {}) override
     {
         if (!prepare()) {
             auto failed = std::make_shared<RenderTicket>();
             failed->complete(false, errorString());
             return std::make_unique<RenderJob>(failed);
         }
-        return std::make_unique<RenderJob>(m_worker.render(text, path, title));
+        return std::make_unique<RenderJob>(m_worker.render(text, path, tags));
     }
 
     void setRate(int rate) override { m_worker.setRateStep(rate); }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <samplerate.h>
 #include <sndfile.h>
@@ -77,6 +78,83 @@ double mp3CompressionFor(int kbps, int sampleRate)
 // For Opus the level runs from 256 kbit/s down to 6 kbit/s a channel.
 double opusCompressionFor(int kbps) { return std::clamp(1.0 - (kbps - 6.0) / 250.0, 0.0, 1.0); }
 
+// A new hidden file beside `target`, by O_EXCL on a random name: it never
+// clobbers anything, and it gets the usual permissions (0666 less the umask)
+// that the target keeps. Its descriptor, or -1 with errno set.
+int createBeside(const QFileInfo &target, QString *name)
+{
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        *name = target.absolutePath()
+            + QStringLiteral("/.%1.%2.part")
+                  .arg(target.fileName())
+                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        fd = ::open(QFile::encodeName(*name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        name->clear();
+    return fd;
+}
+
+// The tags as libsndfile writes them into a WAV (INFO: INAM, IPRD, IART,
+// ITRK) and an Opus (Vorbis comments: TITLE, ALBUM, ARTIST, TRACKNUMBER).
+// Neither has a string for the count of tracks, so it goes into the track
+// number as "3/120", which players read as track 3 (RIFF INFO has no
+// field for it; Vorbis comments would have TRACKTOTAL, which libsndfile does
+// not write). INFO texts carry no encoding: ours are UTF-8.
+bool setStrings(SNDFILE *file, const SoundTags &tags)
+{
+    const std::pair<int, QString> strings[] = {
+        {SF_STR_TITLE, tags.title},
+        {SF_STR_ALBUM, tags.album},
+        {SF_STR_ARTIST, tags.artist},
+        {SF_STR_TRACKNUMBER, tags.track()},
+    };
+    for (const auto &[kind, text] : strings)
+        if (!text.isEmpty() && sf_set_string(file, kind, text.toUtf8().constData()) != 0)
+            return false;
+    return true;
+}
+
+// An ID3v2.3 tag of text frames in UTF-16, which players everywhere read;
+// empty when there is nothing to tag. libsndfile would hand an MP3's strings
+// to LAME, which writes them as ISO-8859-1 (an ID3v1 tag, or ID3v2 frames for
+// texts longer than 30 bytes or a track with a count): Chinese came back as
+// mojibake. So an MP3 gets no strings from libsndfile, and this tag instead.
+QByteArray id3v2Tag(const SoundTags &tags)
+{
+    QByteArray frames;
+    const auto addFrame = [&frames](const char *id, const QString &text) {
+        if (text.isEmpty())
+            return;
+        QByteArray body("\x01\xFF\xFE", 3); // UTF-16, little-endian by its byte-order mark
+        for (QChar c : text) {
+            body += char(c.unicode() & 0xFF);
+            body += char(c.unicode() >> 8);
+        }
+        frames += QByteArray(id, 4);
+        char size[4];
+        qToBigEndian(quint32(body.size()), size);
+        frames += QByteArray(size, 4);
+        frames += QByteArray(2, '\0'); // no flags
+        frames += body;
+    };
+    addFrame("TIT2", tags.title);
+    addFrame("TALB", tags.album);
+    addFrame("TPE1", tags.artist);
+    addFrame("TRCK", tags.track());
+    if (frames.isEmpty())
+        return {};
+    // The tag's size in four bytes of seven bits each ("synchsafe").
+    const auto size = quint32(frames.size());
+    QByteArray tag("ID3\x03\0\0", 6); // version 2.3, no flags
+    for (int shift = 21; shift >= 0; shift -= 7)
+        tag += char((size >> shift) & 0x7F);
+    return tag + frames;
+}
+
 } // namespace
 
 SoundFileWriter::SoundFileWriter() = default;
@@ -116,7 +194,7 @@ bool SoundFileWriter::fail(const QString &why)
     return false;
 }
 
-bool SoundFileWriter::open(const QString &path, int sampleRate, const QString &title)
+bool SoundFileWriter::open(const QString &path, int sampleRate, const SoundTags &tags)
 {
     discard();
     m_error.clear();
@@ -128,21 +206,9 @@ bool SoundFileWriter::open(const QString &path, int sampleRate, const QString &t
     const QFileInfo target(path);
     m_target = target.absoluteFilePath();
 
-    // O_EXCL on a random name: never clobbers anything, and the file gets
-    // the usual permissions (0666 less the umask) that the target keeps.
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        m_temporary = target.absolutePath()
-            + QStringLiteral("/.%1.%2.part")
-                  .arg(target.fileName())
-                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        fd = ::open(QFile::encodeName(m_temporary).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    const int fd = createBeside(target, &m_temporary);
     if (fd < 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        m_temporary.clear();
         return fail(QStringLiteral("无法在文件夹 %1 中新建文件：%2").arg(target.absolutePath(), why));
     }
 
@@ -157,9 +223,11 @@ bool SoundFileWriter::open(const QString &path, int sampleRate, const QString &t
     }
     if (!setUpEncoder(info.samplerate))
         return false;
-    // Tags go in before the first sample: MP3 writes its ID3 tag with it.
-    if (!title.isEmpty() && sf_set_string(m_file, SF_STR_TITLE, title.toUtf8().constData()) != 0)
-        return fail(QStringLiteral("无法写入文件的标题：%1").arg(QString::fromUtf8(sf_strerror(m_file))));
+    // Tags go in before the first sample, while libsndfile still takes them.
+    if (m_format == SoundFileFormat::Mp3)
+        m_id3 = id3v2Tag(tags);
+    else if (!setStrings(m_file, tags))
+        return fail(QStringLiteral("无法写入文件的标签：%1").arg(QString::fromUtf8(sf_strerror(m_file))));
 
     if (info.samplerate != sampleRate) {
         int error = 0;
@@ -254,6 +322,8 @@ bool SoundFileWriter::commit()
     m_file = nullptr;
     if (closed != 0)
         return fail(QStringLiteral("无法写完文件：%1").arg(QString::fromUtf8(sf_error_number(closed))));
+    if (!m_id3.isEmpty() && !prependTag())
+        return false;
     if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
         return fail(QStringLiteral("无法保存为 %1：%2").arg(m_target, QString::fromLocal8Bit(std::strerror(errno))));
     m_temporary.clear();
@@ -261,8 +331,36 @@ bool SoundFileWriter::commit()
     return true;
 }
 
+// The MP3's frames are all written, and its Xing header, which LAME puts in
+// the first frame when the file closes; the tag goes in front of them as a
+// copy into a second hidden file, which takes the first one's place.
+bool SoundFileWriter::prependTag()
+{
+    QString tagged;
+    const int fd = createBeside(QFileInfo(m_target), &tagged);
+    if (fd < 0)
+        return fail(QStringLiteral("无法写入文件的标签：%1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    QFile out;
+    out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    QFile in(m_temporary);
+    bool copied = in.open(QIODevice::ReadOnly) && out.write(m_id3) == m_id3.size();
+    while (copied && !in.atEnd()) {
+        const QByteArray block = in.read(1 << 20);
+        copied = !block.isEmpty() && out.write(block) == block.size();
+    }
+    copied = copied && out.flush() && ::fsync(out.handle()) == 0;
+    const QString why = out.error() != QFileDevice::NoError ? out.errorString() : in.errorString();
+    out.close();
+    QFile::remove(m_temporary);
+    m_temporary = tagged; // discard() removes it on failure
+    if (!copied)
+        return fail(QStringLiteral("无法写入文件的标签：%1").arg(why));
+    return true;
+}
+
 void SoundFileWriter::discard()
 {
+    m_id3.clear();
     if (m_file) {
         sf_close(m_file);
         m_file = nullptr;

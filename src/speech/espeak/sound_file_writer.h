@@ -1,5 +1,8 @@
 #pragma once
 
+#include "speech/sound_tags.h"
+
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -41,9 +44,9 @@ public:
     // `why` (if given) says so for a person.
     static bool canWrite(SoundFileFormat format, QString *why = nullptr);
 
-    // Starts the file; `title`, when not empty, goes into its tags (the WAV
-    // INFO list, ID3, Opus comments).
-    bool open(const QString &path, int sampleRate, const QString &title = {});
+    // Starts the file with `tags` in it, those that are not empty: in the
+    // INFO list of a WAV, the ID3 tag of an MP3, the comments of an Opus.
+    bool open(const QString &path, int sampleRate, const SoundTags &tags = {});
     bool write(const std::int16_t *samples, std::size_t count);
     bool commit();
     void discard();
@@ -67,6 +70,7 @@ private:
     bool fail(const QString &why);
     bool setUpEncoder(int sampleRate);
     bool writeConverted(const std::int16_t *samples, std::size_t count, bool last);
+    bool prependTag();
     bool written() const;
 
     sf_private_tag *m_file = nullptr;
@@ -77,6 +81,7 @@ private:
     SoundFileFormat m_format = SoundFileFormat::Wav;
     QString m_target;
     QString m_temporary;
+    QByteArray m_id3; // an MP3's tag, put in front of its frames by commit()
     QString m_error;
     bool m_heardSound = false;
 };

@@ -93,13 +93,13 @@ void SpeechWorker::pause() { m_output->hold(); }
 
 void SpeechWorker::resume() { m_output->release(); }
 
-std::shared_ptr<RenderTicket> SpeechWorker::render(const QString &text, const QString &path, const QString &title)
+std::shared_ptr<RenderTicket> SpeechWorker::render(const QString &text, const QString &path, const SoundTags &tags)
 {
     auto ticket = std::make_shared<RenderTicket>();
     const bool onEveryCore = m_farm && m_farm->available();
     {
         std::lock_guard lock(m_mutex);
-        m_renders.push_back({ticket, text, path, title, m_settings, onEveryCore});
+        m_renders.push_back({ticket, text, path, tags, m_settings, onEveryCore});
         if (!onEveryCore)
             m_renderWaiting = true;
     }
@@ -343,7 +343,7 @@ void SpeechWorker::renderFile(RenderTask &task)
     if (!task.onEveryCore)
         apply(task.settings);
     SoundFileWriter writer;
-    if (!writer.open(task.path, m_synth->sampleRate(), task.title)) {
+    if (!writer.open(task.path, m_synth->sampleRate(), task.tags)) {
         ticket.complete(false, writer.errorString());
         return;
     }

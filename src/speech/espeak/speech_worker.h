@@ -5,6 +5,7 @@
 #include "speech/espeak/synthesizer.h"
 #include "speech/espeak/text_chunker.h"
 #include "speech/espeak/voice_catalogue.h"
+#include "speech/sound_tags.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -63,8 +64,8 @@ public:
     void pause();
     void resume();
     // Renders the text to a sound file whose format follows the name's
-    // extension (see SoundFileWriter); `title` goes into its tags.
-    std::shared_ptr<RenderTicket> render(const QString &text, const QString &path, const QString &title = {});
+    // extension (see SoundFileWriter), with `tags` in it.
+    std::shared_ptr<RenderTicket> render(const QString &text, const QString &path, const SoundTags &tags = {});
     // Renders on every core run on threads of their own, beside speech and
     // beside each other, as many at once as there are render processes per
     // render; others take turns with speech on this worker.
@@ -103,7 +104,7 @@ private:
         std::shared_ptr<RenderTicket> ticket;
         QString text;
         QString path;
-        QString title;
+        SoundTags tags;
         Settings settings;
         bool onEveryCore = false;
     };
