@@ -138,6 +138,12 @@ void 主窗口::连接事件()
     connect(&时钟2, &QTimer::timeout, this, &主窗口::时钟2_周期事件);
 }
 
+void 主窗口::报告(const QString &status)
+{
+    m_ui->标签1->setText(status);
+    m_announcer.announce(status);
+}
+
 QString 主窗口::文本内容() const { return m_ui->文本->toPlainText(); }
 
 void 主窗口::设置文本内容(const QString &content)

@@ -67,6 +67,8 @@ protected:
 
 private:
     void 连接事件();
+    // The status line, said to a screen reader as well.
+    void 报告(const QString &status);
     bool 结束嵌套事件循环();
     void 显示欢迎文本();
 
@@ -176,7 +178,6 @@ private:
     bool 载入文件(const QString &path);
     void 按钮9_被单击(); // "导出文本"
     void 导出_被单击();
-    std::optional<QString> 渲染到文件(const QString &content, const QString &path);
     class 导出进度;
     // One sound file of an export: its text, its path, its tags, and what
     // the progress says while it is under way.
@@ -224,6 +225,7 @@ private:
     QTimer m_章节计时;                 // a while after the last change
     quint64 m_章节代 = 0;              // the text the last search was for
     std::unique_ptr<Ui::主窗口设计> m_ui;
+    runtime::Announcer m_announcer{*this};
 };
 
 // The title-bar icon, with its 128, 64, 48, 32 and 16 pixel images.

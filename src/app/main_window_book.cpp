@@ -100,8 +100,11 @@ void 主窗口::打开上次的书()
     m_ui->文本->document()->clearUndoRedoStacks();
     m_ui->文本->document()->setModified(false);
     if (const auto place = m_readingPlace.place()) {
-        m_ui->标签1->setText(上次读到提示(*place));
+        const QString where = 上次读到提示(*place);
+        m_ui->标签1->setText(where);
         m_ui->暂停->setFocus();
+        // Said once the window is on screen, where a screen reader hears it.
+        QTimer::singleShot(0, this, [this, where] { m_announcer.announce(where); });
     }
 }
 

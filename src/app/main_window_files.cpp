@@ -8,7 +8,9 @@
 #include "ui_main_window.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QScopeGuard>
@@ -20,6 +22,14 @@ namespace app {
 namespace {
 
 void 警告(QWidget *parent, const QString &text) { runtime::messageBox(parent, text, runtime::kWarningOk); }
+
+// "12 秒", "3 分 5 秒": how long an export took.
+QString 用时(const QElapsedTimer &took)
+{
+    const qint64 seconds = std::max<qint64>(1, (took.elapsed() + 500) / 1000);
+    return seconds < 60 ? QStringLiteral("%1 秒").arg(seconds)
+                        : QStringLiteral("%1 分 %2 秒").arg(seconds / 60).arg(seconds % 60);
+}
 
 } // namespace
 
@@ -60,22 +70,6 @@ void 主窗口::按钮9_被单击()
         警告(this, QStringLiteral("保存失败：") + path);
 }
 
-void 主窗口::导出_被单击()
-{
-    const int answer = runtime::messageBox(
-        this,
-        QStringLiteral("如果您朗读的文字较多，可能会造成程序因生成文件较大而产生假死的正常现象，"
-                       "所以将需要更长生成的时间，是否继续？"),
-        runtime::kQuestionYesNo, QStringLiteral("温馨提示："));
-    if (answer != runtime::kAnswerYes)
-        return;
-    if (!声音.show(this))
-        return;
-    const QString path = 声音.fileName();
-    if (const auto failure = 渲染到文件(文本内容(), path))
-        警告(this, QStringLiteral("保存失败：") + path + u'\n' + *failure);
-}
-
 // The progress of an export, with its 取消, while the export lasts. Not
 // modal: a window blocked by a modal dialog never hears its close box, and
 // a close must cancel the export. A second export cannot start meanwhile.
@@ -109,12 +103,28 @@ public:
     bool cancelled = false; // by 取消 or by closing the window
 };
 
-std::optional<QString> 主窗口::渲染到文件(const QString &content, const QString &path)
+void 主窗口::导出_被单击()
 {
+    const int answer = runtime::messageBox(
+        this,
+        QStringLiteral("如果您朗读的文字较多，可能会造成程序因生成文件较大而产生假死的正常现象，"
+                       "所以将需要更长生成的时间，是否继续？"),
+        runtime::kQuestionYesNo, QStringLiteral("温馨提示："));
+    if (answer != runtime::kAnswerYes)
+        return;
+    if (!声音.show(this))
+        return;
+    const QString path = 声音.fileName();
+    QElapsedTimer took;
+    took.start();
     导出进度 progress(*this, QStringLiteral("正在生成声音文件……"));
-    if (const auto failure = 渲染({{content, path, {}, {}}}, progress))
-        return failure->reason;
-    return std::nullopt;
+    if (const auto failure = 渲染({{文本内容(), path, {}, {}}}, progress)) {
+        报告(QStringLiteral("声音文件没有导出"));
+        警告(this, QStringLiteral("保存失败：") + path + u'\n' + failure->reason);
+        return;
+    }
+    报告(progress.cancelled ? QStringLiteral("已取消导出声音文件")
+                            : QStringLiteral("声音文件已导出到 %1，用时 %2").arg(path, 用时(took)));
 }
 
 // Renders the files in their order with the voice and the speed the window
@@ -252,15 +262,21 @@ void 主窗口::按章节导出_被触发()
              {chapter.title, book, m_ui->助手->currentText(), i + 1, count},
              QStringLiteral("正在生成第 %1/%2 章：%3").arg(i + 1).arg(count).arg(chapter.title)});
     }
+    QElapsedTimer took;
+    took.start();
     导出进度 progress(*this, items.front().label);
-    if (const auto failure = 渲染(items, progress)) {
+    const auto failure = 渲染(items, progress);
+    const auto written = std::count_if(items.begin(), items.end(),
+                                       [](const 渲染项 &item) { return QFile::exists(item.path); });
+    if (failure) {
+        报告(QStringLiteral("按章节导出没有完成：已导出 %1 个，共 %2 个").arg(written).arg(count));
         runtime::messageBox(this, QStringLiteral("保存失败：") + failure->path + u'\n' + failure->reason,
                             runtime::kWarningOk);
-        return;
+    } else if (progress.cancelled) {
+        报告(QStringLiteral("已取消按章节导出：已导出 %1 个，共 %2 个").arg(written).arg(count));
+    } else {
+        报告(QStringLiteral("已按章节导出 %1 个声音文件到 %2，用时 %3").arg(count).arg(folder.path(), 用时(took)));
     }
-    if (progress.cancelled)
-        return;
-    m_ui->标签1->setText(QStringLiteral("已按章节导出 %1 个声音文件").arg(count));
 }
 
 } // namespace app

@@ -109,7 +109,7 @@ bool 主窗口::开始朗读(const QString &text, 朗读范围 range)
         runtime::messageBox(this, QStringLiteral("无法朗读：") + m_state.语音对象->errorString(), runtime::kWarningOk);
         return false;
     }
-    m_ui->标签1->setText(QString::fromUtf16(reading::正在朗读提示));
+    报告(QString::fromUtf16(reading::正在朗读提示));
     m_ui->停止->setEnabled(true);
     m_ui->朗读->setEnabled(false);
     m_readingPlace.readingStarted(range.fromTop);
@@ -160,7 +160,7 @@ void 主窗口::停止_被单击()
 void 主窗口::进入停止状态()
 {
     const bool buttonHadFocus = 朗读按钮有焦点();
-    m_ui->标签1->setText(QString::fromUtf16(reading::朗读已终止提示));
+    报告(QString::fromUtf16(reading::朗读已终止提示));
     m_ui->朗读->setEnabled(true);
     m_ui->停止->setEnabled(false);
     设为只读(false);
@@ -182,7 +182,7 @@ void 主窗口::语音状态改变(speech::SpeechEngine::State state)
     if (state == speech::SpeechEngine::State::Error)
         runtime::messageBox(this, QStringLiteral("无法朗读：") + m_state.语音对象->errorString(), runtime::kWarningOk);
     else
-        m_ui->标签1->setText(QString::fromUtf16(reading::朗读完毕提示));
+        报告(QString::fromUtf16(reading::朗读完毕提示));
 }
 
 void 主窗口::速度_位置被改变(int position)

@@ -119,10 +119,10 @@ void 主窗口::暂停_被触发()
 {
     speech::SpeechEngine &engine = *m_state.语音对象;
     if (engine.state() == State::Speaking && engine.pause()) {
-        m_ui->标签1->setText(朗读已暂停提示);
+        报告(朗读已暂停提示);
         记住朗读位置();
     } else if (engine.state() == State::Paused && engine.resume()) {
-        m_ui->标签1->setText(QString::fromUtf16(reading::正在朗读提示));
+        报告(QString::fromUtf16(reading::正在朗读提示));
     }
     更新朗读动作();
 }

@@ -157,7 +157,9 @@ private slots:
                                 "第一回　甄士隐梦幻识通灵　贾雨村风尘怀闺秀\n"
                                 "此开卷第一回也。第四回中所说的事，这里不提。\n"));
         QVERIFY(QFileInfo(folder).isDir());
-        QCOMPARE(ui().标签1->text(), QStringLiteral("已按章节导出 4 个声音文件"));
+        QVERIFY2(ui().标签1->text().startsWith(
+                     QStringLiteral("已按章节导出 4 个声音文件到 %1，用时 ").arg(env->directory().file(u"有声书"))),
+                 qPrintable(ui().标签1->text()));
         QVERIFY(prompts->messages.empty());
     }
 
@@ -241,6 +243,7 @@ private slots:
         QCOMPARE(label, QStringLiteral("正在生成第 1/3 章：第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀"));
         QCOMPARE(renders().size(), 1u);
         QVERIFY(prompts->messages.empty());
+        QCOMPARE(ui().标签1->text(), QStringLiteral("已取消按章节导出：已导出 0 个，共 3 个"));
     }
 
     // An engine that does two renders best at once gets two chapters at a
@@ -272,7 +275,9 @@ private slots:
                               "正在生成第 1/4 章：第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀",
                               "正在生成第 3/4 章：第3回 托内兄如海荐西宾"}));
         QCOMPARE(renders().size(), 4u);
-        QCOMPARE(ui().标签1->text(), QStringLiteral("已按章节导出 4 个声音文件"));
+        QVERIFY2(ui().标签1->text().startsWith(
+                     QStringLiteral("已按章节导出 4 个声音文件到 %1，用时 ").arg(env->directory().file(u"有声书"))),
+                 qPrintable(ui().标签1->text()));
         QVERIFY(prompts->messages.empty());
     }
 

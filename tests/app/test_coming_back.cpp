@@ -49,11 +49,11 @@ class ComingBackTest : public QObject, MainWindowFixture {
     }
     // Reading heard as far as `boxPosition` of the box, with the welcome
     // words before it when the reading was from the top.
-    void hear(qsizetype boxPosition, bool fromTop)
+    void hear(qsizetype boxPosition, bool fromTop) { engine().reach((fromTop ? 欢迎语.size() : 0) + boxPosition, 1); }
+    qsizetype chapterStart(int n) const
     {
-        engine().reach((fromTop ? 欢迎语.size() : 0) + boxPosition, 1);
+        return novel().indexOf(QStringLiteral("第%1回").arg(QChar(u"一二三四五六"[n - 1])));
     }
-    qsizetype chapterStart(int n) const { return novel().indexOf(QStringLiteral("第%1回").arg(QChar(u"一二三四五六"[n - 1]))); }
     qsizetype caret() { return ui().文本->textCursor().position(); }
 
 private slots:

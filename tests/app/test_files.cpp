@@ -218,6 +218,9 @@ private slots:
         // voice and the speed the window shows.
         QCOMPARE(calls,
                  (Calls{{"selectVoice", {"普通话"}}, {"setRate", {"5"}}, {"startRender", {"abc", path("声音.wav")}}}));
+        // Done, where and how long: the progress going away says nothing.
+        QVERIFY2(window->控件().标签1->text().startsWith("声音文件已导出到 " + path("声音.wav") + "，用时 "),
+                 qPrintable(window->控件().标签1->text()));
     }
 
     // WAV stays the first and default type; the others are chosen by the
@@ -278,6 +281,7 @@ private slots:
         QCOMPARE(prompts->messages.size(), 2u);
         QCOMPARE(prompts->messages[1].text, "保存失败：" + path("声音.wav") + "\nrender failed");
         QCOMPARE(prompts->messages[1].flags, 0x30);
+        QCOMPARE(window->控件().标签1->text(), QStringLiteral("声音文件没有导出"));
     }
 
     void the_render_shows_progress_and_can_be_cancelled()
@@ -309,6 +313,7 @@ private slots:
         QVERIFY(sawProgress);
         QVERIFY(cancelReached);
         QCOMPARE(prompts->messages.size(), 1u); // the question only: a cancel is no failure
+        QCOMPARE(window->控件().标签1->text(), QStringLiteral("已取消导出声音文件"));
     }
 };
 

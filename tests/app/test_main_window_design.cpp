@@ -98,7 +98,7 @@ private slots:
         int count = 0;
         for (auto *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             count += child->isWindow() ? 0 : 1;
-        QCOMPARE(count, 21); // the six components are not widgets
+        QCOMPARE(count, 22); // the six components are not widgets; the screen reader's notification is
     }
 
     void start_states()

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSet>
@@ -104,38 +105,56 @@ void installFontFallbacks()
 
 namespace {
 
-// The program's own windows, known by their address alone: the factory is
-// asked about every object, among them objects of libraries built without
-// type information (the web engine's) and objects being destroyed, which
-// must not be touched.
-QSet<const QObject *> &programWindows()
+// The program's widgets that screen readers must meet in a role of their
+// own, known by their address alone: the factory is asked about every
+// object, among them objects of libraries built without type information
+// (the web engine's) and objects being destroyed, which must not be touched.
+QHash<const QObject *, QAccessible::Role> &ownRoles()
 {
-    static QSet<const QObject *> windows;
-    return windows;
+    static QHash<const QObject *, QAccessible::Role> roles;
+    return roles;
 }
 
-QAccessibleInterface *programWindowAccessible(const QString &, QObject *object)
+QAccessibleInterface *ownRoleAccessible(const QString &, QObject *object)
 {
-    return programWindows().contains(object)
-        ? new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window)
-        : nullptr;
+    const auto found = ownRoles().constFind(object);
+    return found == ownRoles().cend() ? nullptr : new QAccessibleWidget(static_cast<QWidget *>(object), *found);
+}
+
+void giveRole(QWidget &widget, QAccessible::Role role)
+{
+    [[maybe_unused]] static const bool installed = [] {
+        QAccessible::installFactory(ownRoleAccessible);
+        return true;
+    }();
+    ownRoles().insert(&widget, role);
+    QObject::connect(&widget, &QObject::destroyed, [](QObject *gone) { ownRoles().remove(gone); });
+    // Asked about while its controls were set up, the widget may have an
+    // interface of the plain kind already: the next question makes anew.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(&widget); made && made->role() != role)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 } // namespace
 
-void announceAsWindow(QWidget &window)
+void announceAsWindow(QWidget &window) { giveRole(window, QAccessible::Window); }
+
+Announcer::Announcer(QWidget &window)
+    : m_label(new QLabel(&window))
 {
-    [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(programWindowAccessible);
-        return true;
-    }();
-    programWindows().insert(&window);
-    QObject::connect(&window, &QObject::destroyed, [](QObject *gone) { programWindows().remove(gone); });
-    // Asked about while its controls were set up, the window may have an
-    // interface of the plain kind already: the next question makes anew.
-    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(&window);
-        made && made->role() != QAccessible::Window)
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    m_label->setObjectName(QStringLiteral("播报"));
+    m_label->setAccessibleName(QStringLiteral("提示"));
+    m_label->setGeometry(0, 0, 0, 0);
+    m_label->hide();
+    giveRole(*m_label, QAccessible::Notification);
+}
+
+void Announcer::announce(const QString &text)
+{
+    m_label->hide();
+    m_label->setText(text);
+    m_label->setAccessibleName(text);
+    m_label->show();
 }
 
 void setUpSmallWindow(QWidget &window)

@@ -6,6 +6,8 @@ class QAbstractSlider;
 class QTimer;
 class QWidget;
 
+class QLabel;
+
 namespace runtime {
 
 // Returns after `ms` milliseconds while events, timer ticks included, go on
@@ -56,6 +58,19 @@ void installFontFallbacks();
 // does not announce when the window comes to the front. loadWindow() does
 // it; a window opened otherwise calls it before it is first shown.
 void announceAsWindow(QWidget &window);
+
+// Says a short text to a screen reader without moving the focus: a status
+// a person must hear (a reading ended, an export done). It appears as a
+// notification in the window, the form screen readers speak as it shows.
+class Announcer {
+public:
+    explicit Announcer(QWidget &window);
+    void announce(const QString &text);
+    const QLabel &label() const { return *m_label; }
+
+private:
+    QLabel *m_label; // owned by the window
+};
 
 // A window of the program: its created event runs once, after all its
 // controls exist and before it is first shown.
