@@ -335,8 +335,8 @@ private slots:
     }
 
     // An MP3's tag goes in front of its frames once they are all written,
-    // in a copy: a disk with room for the frames but not for the copy fails
-    // the file, says why, and leaves no piece of either.
+    // and moves them back by its size: a disk with room for the frames but
+    // not for the tag fails the file, says why, and leaves no piece of it.
     void mp3FullBeforeItsTagLeavesNothing()
     {
         const QString full = m_dir->filePath(QStringLiteral("full"));
@@ -349,11 +349,13 @@ private slots:
         const auto unmount = qScopeGuard([&] {
             QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), full});
         });
-        // Some 48 KB of MP3 at 48 kbit/s: it fits once, not twice.
+        // Some 48 KB of MP3 at 48 kbit/s fit into the 64 KB; a title of
+        // 12 000 characters, 24 KB in UTF-16, does not fit beside them.
         const std::vector<std::int16_t> tone = toneOf(8.0);
+        SoundTags tags = kChapterTags;
+        tags.title = kChapterTags.title.repeated(12000 / kChapterTags.title.size());
         SoundFileWriter writer;
-        QVERIFY2(writer.open(full + QStringLiteral("/tone.mp3"), kSpeechRate, kChapterTags),
-                 qPrintable(writer.errorString()));
+        QVERIFY2(writer.open(full + QStringLiteral("/tone.mp3"), kSpeechRate, tags), qPrintable(writer.errorString()));
         QVERIFY2(writer.write(tone.data(), tone.size()), qPrintable(writer.errorString()));
         QVERIFY(!writer.commit());
         QVERIFY2(writer.errorString().startsWith(QStringLiteral("无法写入文件的标签：")),
