@@ -15,6 +15,8 @@ packages=(
   libespeak-ng-dev espeak-ng-data espeak-ng libpulse-dev libsndfile1-dev libsonic-dev
   # speech rendered to Opus is brought to a sample rate Opus takes
   libsamplerate0-dev
+  # the ID3v2 tag of speech rendered to MP3, in UTF-16 (LAME writes only Latin-1)
+  libtag1-dev
   # fuzzing the skin blocks: clang and its libFuzzer and sanitizer runtimes, which
   # libclang-rt-dev brings for the version the clang package stands for
   clang libclang-rt-dev

@@ -6,14 +6,17 @@
 #include "speech/espeak/sound_file_writer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -136,6 +139,37 @@ void compareTags(const Decoded &file, const SoundTags &tags)
     QCOMPARE(file.album, tags.album);
     QCOMPARE(file.artist, tags.artist);
     QCOMPARE(file.track, tags.track());
+}
+
+// What players look at first in an MP3's ID3v2 tag: its version, and the
+// text encoding of each frame (0 ISO-8859-1, 1 UTF-16, 3 UTF-8). Nothing
+// when the file does not start with a tag.
+struct Id3Head {
+    int version = 0;
+    QList<int> encodings;
+};
+
+std::optional<Id3Head> id3HeadOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray header = file.read(10);
+    if (header.size() < 10 || !header.startsWith("ID3"))
+        return std::nullopt;
+    int size = 0; // seven bits a byte
+    for (int i = 6; i < 10; ++i)
+        size = size << 7 | (header[i] & 0x7F);
+    const QByteArray frames = file.read(size);
+    Id3Head head{header[3], {}};
+    // Frames of a four-letter name, a size and two bytes of flags; the
+    // padding after them is zeros.
+    for (qsizetype at = 0; at + 10 < frames.size() && frames[at] != '\0';) {
+        const auto length = qsizetype(qFromBigEndian<quint32>(frames.constData() + at + 4));
+        head.encodings.push_back(frames[at + 10]);
+        at += 10 + length;
+    }
+    return head;
 }
 
 constexpr double kTone = 440;
@@ -272,6 +306,7 @@ private slots:
     void toneKeepsLengthPitchAndTags()
     {
         QFETCH(QString, name);
+        QFETCH(int, major);
         QFETCH(int, subtype);
         QFETCH(int, rate);
         QFETCH(SoundTags, tags);
@@ -294,6 +329,20 @@ private slots:
         QCOMPARE(file->subtype, subtype);
         QCOMPARE(file->rate, rate);
         compareTags(*file, tags);
+        // An MP3's tag is ID3v2.3 with its texts in UTF-16, which players
+        // everywhere read, one frame for each text; no tag when there is
+        // nothing to say.
+        if (major == SF_FORMAT_MPEG) {
+            const auto id3 = id3HeadOf(path);
+            const qsizetype texts = std::ranges::count_if(
+                QStringList{tags.title, tags.album, tags.artist, tags.track()},
+                [](const QString &text) { return !text.isEmpty(); });
+            QCOMPARE(id3.has_value(), texts > 0);
+            if (id3) {
+                QCOMPARE(id3->version, 3);
+                QCOMPARE(id3->encodings, QList<int>(texts, 1));
+            }
+        }
         QVERIFY2(std::abs(file->seconds() - 2.0) < kPaddingSeconds, qPrintable(QString::number(file->seconds())));
         // Upward zero crossings over the middle second, away from the
         // encoders' ramps at either end.
@@ -335,8 +384,8 @@ private slots:
     }
 
     // An MP3's tag goes in front of its frames once they are all written,
-    // in a copy: a disk with room for the frames but not for the copy fails
-    // the file, says why, and leaves no piece of either.
+    // and moves them back by its size: a disk with room for the frames but
+    // not for the tag fails the file, says why, and leaves no piece of it.
     void mp3FullBeforeItsTagLeavesNothing()
     {
         const QString full = m_dir->filePath(QStringLiteral("full"));
@@ -349,11 +398,13 @@ private slots:
         const auto unmount = qScopeGuard([&] {
             QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), full});
         });
-        // Some 48 KB of MP3 at 48 kbit/s: it fits once, not twice.
+        // Some 48 KB of MP3 at 48 kbit/s fit into the 64 KB; a title of
+        // 12 000 characters, 24 KB in UTF-16, does not fit beside them.
         const std::vector<std::int16_t> tone = toneOf(8.0);
+        SoundTags tags = kChapterTags;
+        tags.title = kChapterTags.title.repeated(12000 / kChapterTags.title.size());
         SoundFileWriter writer;
-        QVERIFY2(writer.open(full + QStringLiteral("/tone.mp3"), kSpeechRate, kChapterTags),
-                 qPrintable(writer.errorString()));
+        QVERIFY2(writer.open(full + QStringLiteral("/tone.mp3"), kSpeechRate, tags), qPrintable(writer.errorString()));
         QVERIFY2(writer.write(tone.data(), tone.size()), qPrintable(writer.errorString()));
         QVERIFY(!writer.commit());
         QVERIFY2(writer.errorString().startsWith(QStringLiteral("无法写入文件的标签：")),

@@ -3,10 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QtEndian>
 
 #include <samplerate.h>
 #include <sndfile.h>
+#include <taglib/id3v2header.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -118,43 +121,6 @@ bool setStrings(SNDFILE *file, const SoundTags &tags)
     return true;
 }
 
-// An ID3v2.3 tag of text frames in UTF-16, which players everywhere read;
-// empty when there is nothing to tag. libsndfile would hand an MP3's strings
-// to LAME, which writes them as ISO-8859-1 (an ID3v1 tag, or ID3v2 frames for
-// texts longer than 30 bytes or a track with a count): Chinese came back as
-// mojibake. So an MP3 gets no strings from libsndfile, and this tag instead.
-QByteArray id3v2Tag(const SoundTags &tags)
-{
-    QByteArray frames;
-    const auto addFrame = [&frames](const char *id, const QString &text) {
-        if (text.isEmpty())
-            return;
-        QByteArray body("\x01\xFF\xFE", 3); // UTF-16, little-endian by its byte-order mark
-        for (QChar c : text) {
-            body += char(c.unicode() & 0xFF);
-            body += char(c.unicode() >> 8);
-        }
-        frames += QByteArray(id, 4);
-        char size[4];
-        qToBigEndian(quint32(body.size()), size);
-        frames += QByteArray(size, 4);
-        frames += QByteArray(2, '\0'); // no flags
-        frames += body;
-    };
-    addFrame("TIT2", tags.title);
-    addFrame("TALB", tags.album);
-    addFrame("TPE1", tags.artist);
-    addFrame("TRCK", tags.track());
-    if (frames.isEmpty())
-        return {};
-    // The tag's size in four bytes of seven bits each ("synchsafe").
-    const auto size = quint32(frames.size());
-    QByteArray tag("ID3\x03\0\0", 6); // version 2.3, no flags
-    for (int shift = 21; shift >= 0; shift -= 7)
-        tag += char((size >> shift) & 0x7F);
-    return tag + frames;
-}
-
 } // namespace
 
 SoundFileWriter::SoundFileWriter() = default;
@@ -225,7 +191,7 @@ bool SoundFileWriter::open(const QString &path, int sampleRate, const SoundTags 
         return false;
     // Tags go in before the first sample, while libsndfile still takes them.
     if (m_format == SoundFileFormat::Mp3)
-        m_id3 = id3v2Tag(tags);
+        m_mp3Tags = tags;
     else if (!setStrings(m_file, tags))
         return fail(QStringLiteral("无法写入文件的标签：%1").arg(QString::fromUtf8(sf_strerror(m_file))));
 
@@ -322,7 +288,7 @@ bool SoundFileWriter::commit()
     m_file = nullptr;
     if (closed != 0)
         return fail(QStringLiteral("无法写完文件：%1").arg(QString::fromUtf8(sf_error_number(closed))));
-    if (!m_id3.isEmpty() && !prependTag())
+    if (m_format == SoundFileFormat::Mp3 && !m_mp3Tags.isEmpty() && !tagMp3())
         return false;
     if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
         return fail(QStringLiteral("无法保存为 %1：%2").arg(m_target, QString::fromLocal8Bit(std::strerror(errno))));
@@ -331,36 +297,60 @@ bool SoundFileWriter::commit()
     return true;
 }
 
-// The MP3's frames are all written, and its Xing header, which LAME puts in
-// the first frame when the file closes; the tag goes in front of them as a
-// copy into a second hidden file, which takes the first one's place.
-bool SoundFileWriter::prependTag()
+// libsndfile would hand an MP3's strings to LAME, which writes them as
+// ISO-8859-1 (an ID3v1 tag, or ID3v2 frames for texts longer than 30 bytes
+// or a track with a count): Chinese came back as mojibake. So an MP3 gets no
+// strings from libsndfile; once its frames are all written, and the Xing
+// header LAME puts in the first one as the file closes, TagLib puts an
+// ID3v2.3 tag of UTF-16 text frames in front of them, which players
+// everywhere read.
+bool SoundFileWriter::tagMp3()
 {
-    QString tagged;
-    const int fd = createBeside(QFileInfo(m_target), &tagged);
-    if (fd < 0)
-        return fail(QStringLiteral("无法写入文件的标签：%1").arg(QString::fromLocal8Bit(std::strerror(errno))));
-    QFile out;
-    out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
-    QFile in(m_temporary);
-    bool copied = in.open(QIODevice::ReadOnly) && out.write(m_id3) == m_id3.size();
-    while (copied && !in.atEnd()) {
-        const QByteArray block = in.read(1 << 20);
-        copied = !block.isEmpty() && out.write(block) == block.size();
-    }
-    copied = copied && out.flush() && ::fsync(out.handle()) == 0;
-    const QString why = out.error() != QFileDevice::NoError ? out.errorString() : in.errorString();
-    out.close();
-    QFile::remove(m_temporary);
-    m_temporary = tagged; // discard() removes it on failure
-    if (!copied)
+    const QByteArray name = QFile::encodeName(m_temporary);
+    const qint64 untagged = QFileInfo(m_temporary).size();
+    qint64 tagSize = 0;
+    bool saved = false;
+    {
+        TagLib::MPEG::File file(name.constData(), false);
+        if (file.isValid() && !file.readOnly()) {
+            TagLib::ID3v2::Tag *tag = file.ID3v2Tag(true);
+            const std::pair<const char *, QString> frames[] = {
+                {"TIT2", m_mp3Tags.title},
+                {"TALB", m_mp3Tags.album},
+                {"TPE1", m_mp3Tags.artist},
+                {"TRCK", m_mp3Tags.track()}, // "3/120": Tag::setTrack takes only the 3
+            };
+            for (const auto &[id, text] : frames) {
+                if (text.isEmpty())
+                    continue;
+                auto *frame = new TagLib::ID3v2::TextIdentificationFrame(TagLib::ByteVector(id), TagLib::String::UTF16);
+                frame->setText(TagLib::String(text.toStdString(), TagLib::String::UTF8));
+                tag->addFrame(frame); // the tag owns it
+            }
+            saved = file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v3,
+                              TagLib::File::DoNotDuplicate);
+            tagSize = tag->header()->completeTagSize();
+        }
+    } // the file closes here, and writes what it still held
+    if (!saved)
+        return fail(QStringLiteral("无法写入文件的标签：TagLib 打不开或存不下这个 MP3 文件"));
+    // TagLib moves the frames back by the tag's size without checking its
+    // writes: on a full disk the file comes out short.
+    if (QFileInfo(m_temporary).size() != untagged + tagSize)
+        return fail(QStringLiteral("无法写入文件的标签：文件没能写完整，磁盘可能已满"));
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    if (fd >= 0)
+        ::close(fd);
+    if (!synced)
         return fail(QStringLiteral("无法写入文件的标签：%1").arg(why));
     return true;
 }
 
 void SoundFileWriter::discard()
 {
-    m_id3.clear();
+    m_mp3Tags = {};
     if (m_file) {
         sf_close(m_file);
         m_file = nullptr;

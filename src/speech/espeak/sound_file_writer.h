@@ -2,7 +2,6 @@
 
 #include "speech/sound_tags.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -28,7 +27,8 @@ enum class SoundFileFormat {
 //
 // WAV is RF64 that falls back to plain RIFF WAV while the file stays under
 // RIFF's 4 GiB. Opus takes only a few sample rates, so other rates are
-// converted (libsamplerate) to kOpusSampleRate on the way in.
+// converted (libsamplerate) to kOpusSampleRate on the way in. An MP3's tag is
+// TagLib's, put in before the rename.
 class SoundFileWriter {
 public:
     SoundFileWriter();
@@ -70,7 +70,7 @@ private:
     bool fail(const QString &why);
     bool setUpEncoder(int sampleRate);
     bool writeConverted(const std::int16_t *samples, std::size_t count, bool last);
-    bool prependTag();
+    bool tagMp3();
     bool written() const;
 
     sf_private_tag *m_file = nullptr;
@@ -81,7 +81,7 @@ private:
     SoundFileFormat m_format = SoundFileFormat::Wav;
     QString m_target;
     QString m_temporary;
-    QByteArray m_id3; // an MP3's tag, put in front of its frames by commit()
+    SoundTags m_mp3Tags; // an MP3's tags, which commit() puts in front of its frames
     QString m_error;
     bool m_heardSound = false;
 };
