@@ -208,8 +208,10 @@ void 主窗口::显示欢迎文本()
     设置文本内容(QStringLiteral("欢迎使用糯鸥语音朗读助手！\r\n\r\n您使用的当前版本为 V1.1版\r\n\r\n请登录")
                  + QString::fromUtf16(settings::build::kHomeHost)
                  + QStringLiteral("下载最新版本\r\n\r\n谢谢您的使用！"));
-    // The welcome is where the box starts, not an edit to take back.
+    // The welcome is where the box starts, not an edit to take back; F5
+    // reads it from its start.
     m_ui->文本->document()->clearUndoRedoStacks();
+    m_ui->文本->moveCursor(QTextCursor::Start);
 }
 
 void 主窗口::closeEvent(QCloseEvent *event)
