@@ -192,6 +192,11 @@ private:
         QString reason;
     };
     std::optional<渲染失败> 渲染(const std::vector<渲染项> &items, 导出进度 &exporting);
+    struct 导出结果 {
+        std::optional<渲染失败> failure;
+        bool cancelled = false;
+    };
+    导出结果 导出(const std::vector<渲染项> &items, const QString &label);
     void 按章节导出_被触发(); // "按章节导出声音…", Ctrl+Shift+E
 
     // The saved text (main_window_saved_text.cpp).

@@ -80,6 +80,7 @@ public:
         , dialog(label, QStringLiteral("取消"), 0, 1000, &window)
     {
         dialog.setWindowTitle(window.windowTitle());
+        dialog.setAccessibleName(QStringLiteral("导出进度"));
         dialog.setWindowModality(Qt::NonModal);
         dialog.setMinimumDuration(0);
         dialog.setAutoClose(false);
@@ -117,14 +118,23 @@ void 主窗口::导出_被单击()
     const QString path = 声音.fileName();
     QElapsedTimer took;
     took.start();
-    导出进度 progress(*this, QStringLiteral("正在生成声音文件……"));
-    if (const auto failure = 渲染({{文本内容(), path, {}, {}}}, progress)) {
+    const 导出结果 result = 导出({{文本内容(), path, {}, {}}}, QStringLiteral("正在生成声音文件……"));
+    if (result.failure) {
         报告(QStringLiteral("声音文件没有导出"));
-        警告(this, QStringLiteral("保存失败：") + path + u'\n' + failure->reason);
+        警告(this, QStringLiteral("保存失败：") + path + u'\n' + result.failure->reason);
         return;
     }
-    报告(progress.cancelled ? QStringLiteral("已取消导出声音文件")
-                            : QStringLiteral("声音文件已导出到 %1，用时 %2").arg(path, 用时(took)));
+    报告(result.cancelled ? QStringLiteral("已取消导出声音文件")
+                          : QStringLiteral("声音文件已导出到 %1，用时 %2").arg(path, 用时(took)));
+}
+
+// The progress goes before the result is told: a screen reader speaks only
+// for the active window, which the progress is until it closes.
+主窗口::导出结果 主窗口::导出(const std::vector<渲染项> &items, const QString &label)
+{
+    导出进度 progress(*this, label);
+    auto failure = 渲染(items, progress);
+    return {std::move(failure), progress.cancelled};
 }
 
 // Renders the files in their order with the voice and the speed the window
@@ -264,15 +274,14 @@ void 主窗口::按章节导出_被触发()
     }
     QElapsedTimer took;
     took.start();
-    导出进度 progress(*this, items.front().label);
-    const auto failure = 渲染(items, progress);
+    const 导出结果 result = 导出(items, items.front().label);
     const auto written = std::count_if(items.begin(), items.end(),
                                        [](const 渲染项 &item) { return QFile::exists(item.path); });
-    if (failure) {
+    if (result.failure) {
         报告(QStringLiteral("按章节导出没有完成：已导出 %1 个，共 %2 个").arg(written).arg(count));
-        runtime::messageBox(this, QStringLiteral("保存失败：") + failure->path + u'\n' + failure->reason,
+        runtime::messageBox(this, QStringLiteral("保存失败：") + result.failure->path + u'\n' + result.failure->reason,
                             runtime::kWarningOk);
-    } else if (progress.cancelled) {
+    } else if (result.cancelled) {
         报告(QStringLiteral("已取消按章节导出：已导出 %1 个，共 %2 个").arg(written).arg(count));
     } else {
         报告(QStringLiteral("已按章节导出 %1 个声音文件到 %2，用时 %3").arg(count).arg(folder.path(), 用时(took)));

@@ -75,6 +75,7 @@ constexpr unsigned long kOpaque = 0xffffffffUL; // a window's opacity, seen thro
 const QString k可以朗读 = QStringLiteral("点击 开始朗读 即可开始朗读内容");
 const QString k正在朗读 = QStringLiteral("正在朗读中……");
 const QString k朗读已终止 = QStringLiteral("朗读已终止！");
+const QString k朗读完毕 = QStringLiteral("朗读完毕");
 
 // Qt's own dialogs, in Qt's Chinese translation.
 const QString kYes = QStringLiteral("push button:是(Y)");
@@ -386,7 +387,7 @@ private slots:
         QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after 开 始 阅 读");
 
         // The reading ends by itself, and says so.
-        STEP(reader.waitForName(status, k朗读已终止, 30));
+        STEP(reader.waitForName(status, k朗读完毕, 30));
         monitor.collect();
         const qsizetype endedAt = monitor.size();
         VERIFY_ENABLED(k朗读, true);
@@ -410,7 +411,7 @@ private slots:
         setSpeed(50);
         START_RECORDING(monitor);
         STEP(reader.press(k朗读));
-        STEP(reader.waitForName(status, k朗读已终止, 60));
+        STEP(reader.waitForName(status, k朗读完毕, 60));
         QVERIFY(monitor.waitForMore(MonitorRecorder::bytesFor(500), 5000));
         const auto first = monitor.firstSound(0);
         QVERIFY2(first, "nothing was heard");
@@ -566,7 +567,8 @@ private slots:
         STEP(reader.waitFor(QStringLiteral("combo box:Opus 声音文件")));
         STEP(reader.press(kSave));
         STEP(reader.waitUntilGone(dialog(title)));
-        STEP(reader.waitForName(status, QStringLiteral("已按章节导出 2 个声音文件"), 60));
+        // Said to a screen reader too, with where the files went.
+        STEP(reader.waitFor(QStringLiteral("notification:已按章节导出 2 个声音文件到 ") + folder + u'*', 60));
 
         const QStringList made = QDir(folder).entryList(QDir::Files, QDir::Name);
         QCOMPARE(made.size(), 2);

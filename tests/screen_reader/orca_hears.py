@@ -1,0 +1,226 @@
+#!/usr/bin/python3
+"""Orca, a real screen reader, against the real program: what a blind
+reader hears when reading starts, pauses, goes on, ends by itself and is
+stopped, when a book comes back after a restart, when an export ends, and
+from every message box on the way.
+
+    orca_hears.py PROGRAM ATSPI_DRIVER
+
+Runs on the display, session bus and accessibility bus it is given, with a
+window manager already running there (tests/screen_reader/run_orca_test
+starts them all). Orca's speech goes to its debug file: its
+"SPEECH OUTPUT:" lines are what it says. The program runs from a program
+directory of the test's own.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "糯鸥语音朗读助手 1.0"
+
+
+class Failure(Exception):
+    pass
+
+
+class Session:
+    def __init__(self, program, driver, work):
+        self.program = program
+        self.driver = driver
+        self.work = work
+        self.log = os.path.join(work, "orca.log")
+        self.heard_upto = 0
+        self.orca = None
+        self.app = None
+
+    def start_orca(self):
+        prefs = os.path.join(self.work, "orca-prefs")
+        os.makedirs(prefs, exist_ok=True)
+        self.orca = subprocess.Popen(
+            ["orca", "--replace", "--debug-file", self.log, "-u", prefs],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(4)  # until it listens
+
+    def start_program(self):
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu")
+        env.pop("QT_QPA_PLATFORM", None)
+        self.app = subprocess.Popen([self.program], env=env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait("push button:开 始 阅 读", 30)
+        time.sleep(1)
+
+    def stop_program(self):
+        if self.app and self.app.poll() is None:
+            self.keys("alt+F4")
+            try:
+                self.app.wait(15)
+            except subprocess.TimeoutExpired:
+                self.app.kill()
+                raise Failure("the program did not end on Alt+F4")
+
+    def stop(self):
+        for p in (self.app, self.orca):
+            if p and p.poll() is None:
+                p.kill()
+                p.wait()
+
+    def spoken(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+        except FileNotFoundError:
+            return []
+        return re.findall(r"SPEECH OUTPUT: '(.*?)'", text)
+
+    # What the program shows now, as the screen reader's bus has it; Orca
+    # writes its debug file in blocks, so what it said is read at the end.
+    def wait(self, control, timeout=15):
+        try:
+            self.drive("--timeout", str(timeout), "wait", control)
+        except Failure:
+            shot = os.environ.get("ORCA_TEST_SCREENSHOT")
+            if shot:
+                subprocess.run(["import", "-window", "root", shot], check=False)
+            raise
+
+    def stop_orca(self):
+        if self.orca and self.orca.poll() is None:
+            self.orca.terminate()  # Orca writes out its debug file as it ends
+            self.orca.wait(30)
+
+    # Whether Orca said each of `patterns`, in this order.
+    def check_said(self, patterns):
+        lines = self.spoken()
+        at = 0
+        for pattern in patterns:
+            while at < len(lines) and not re.search(pattern, lines[at]):
+                at += 1
+            if at == len(lines):
+                raise Failure("Orca never said /%s/ after what came before; it said:\n  %s"
+                              % (pattern, "\n  ".join(lines)))
+            at += 1
+
+    def keys(self, *keys):
+        window = subprocess.run(["xdotool", "search", "--name", TITLE], capture_output=True,
+                                text=True).stdout.split()
+        if not window:
+            raise Failure("no window titled " + TITLE)
+        subprocess.run(["xdotool", "windowactivate", "--sync", window[0]], check=False)
+        subprocess.run(["xdotool", "key", "--clearmodifiers"] + list(keys), check=True)
+
+    def drive(self, *args, stdin=None):
+        options = []
+        if args and args[0] == "--timeout":
+            options, args = list(args[:2]), args[2:]
+        done = subprocess.run([sys.executable, self.driver] + options + [TITLE] + list(args), input=stdin,
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            raise Failure("%s: %s" % (" ".join(args), done.stderr.strip()))
+        return done.stdout.strip()
+
+
+def scenario(s, book):
+    s.start_orca()
+    s.start_program()
+
+    # Reading starts, pauses, goes on and is stopped, each said.
+    s.keys("F5")
+    s.wait("notification:正在朗读中……")
+    time.sleep(2)  # until the voice is heard
+    s.keys("F6")
+    s.wait("notification:朗读已暂停，按 F6 继续")
+    s.keys("F6")
+    s.wait("notification:正在朗读中……")
+    s.keys("Escape")
+    s.wait("notification:朗读已终止！")
+
+    # A message box is spoken with its text: nothing after the cursor.
+    s.keys("ctrl+End", "F5")
+    s.wait("label:光标后面没有可以朗读的内容了！")
+    time.sleep(1)
+    s.keys("Return")
+    s.wait("push button:开 始 阅 读")
+
+    # A book imported (Ctrl+O) and read to its end: the end is said.
+    s.keys("ctrl+o")
+    s.wait("text:文件名称(N)：")
+    s.drive("set-text", "text:文件名称(N)：", stdin=book)
+    s.keys("Return")
+    time.sleep(2)
+    s.keys("F5")
+    s.wait("notification:正在朗读中……")
+    s.wait("notification:朗读完毕", 90)
+
+    # An export's end is said: the question, then where the file went.
+    wav = os.path.join(os.path.dirname(book), "朗读.wav")
+    s.drive("press", "push button:导出声音文件")
+    s.wait("label:如果您朗读的文字较多*")
+    time.sleep(1)
+    s.keys("Return")
+    s.wait("text:文件名称(N)：")
+    s.drive("set-text", "text:文件名称(N)：", stdin=wav)
+    s.keys("Return")
+    s.wait("notification:声音文件已导出到 *", 90)
+
+    # Read a little into the book, close, come back: where it was is said.
+    s.keys("ctrl+Home", "F5")
+    s.wait("notification:正在朗读中……")
+    time.sleep(1.5)
+    s.keys("Escape")
+    s.wait("notification:朗读已终止！")
+    s.stop_program()
+    s.start_program()
+    s.wait("notification:上次读到*", 15)
+    time.sleep(2)
+    s.stop_program()
+    s.stop_orca()
+
+    s.check_said([
+        r"^notification 正在朗读中",
+        r"^notification 朗读已暂停，按 F6 继续",
+        r"^notification 正在朗读中",
+        r"^notification 朗读已终止",
+        r"光标后面没有可以朗读的内容了",
+        r"^notification 正在朗读中",
+        r"^notification 朗读完毕",
+        r"是否继续",
+        r"^notification 声音文件已导出到 .*朗读\.wav",
+        r"^notification 朗读已终止",
+        r"^notification 上次读到",
+    ])
+
+
+def main():
+    program, driver = sys.argv[1], sys.argv[2]
+    work = tempfile.mkdtemp(prefix="orca-hears-")
+    try:
+        home = os.path.join(work, "program")
+        os.makedirs(os.path.join(home, "encounter"))
+        for name in ("nuoou-reader", "nuoou-render", "zq47.dll"):
+            source = os.path.join(os.path.dirname(program), name)
+            if os.path.exists(source):
+                shutil.copy2(source, home)
+        book = os.path.join(work, "短篇.txt")
+        with open(book, "w", encoding="utf-8") as f:
+            f.write("第一章 开头\n今天天气很好。\n第二章 结尾\n我们去公园散步。\n")
+        session = Session(os.path.join(home, "nuoou-reader"), driver, work)
+        try:
+            scenario(session, book)
+        finally:
+            session.stop()
+        print("Orca said:\n  " + "\n  ".join(session.spoken()))
+        return 0
+    except Failure as failure:
+        print("FAIL: %s" % failure, file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
