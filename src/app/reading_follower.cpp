@@ -51,12 +51,25 @@ void ReadingFollower::highlight()
     caret.setPosition(int(m_begin));
     m_box.setTextCursor(caret);
     if (m_following) {
-        m_box.ensureCursorVisible();
+        keepNearMiddle();
     } else {
         m_box.verticalScrollBar()->setValue(top);
         m_box.horizontalScrollBar()->setValue(left);
     }
     m_moving = false;
+}
+
+// The sentence stays near the middle of the view, with what comes next in
+// sight below it. Once its start leaves the middle half of the view it is put
+// back in the middle: the text moves a quarter of the view at a time rather
+// than under the eyes at every sentence.
+void ReadingFollower::keepNearMiddle()
+{
+    const QRect caret = m_box.cursorRect();
+    const int height = m_box.viewport()->height();
+    if (caret.top() < height / 4 || caret.bottom() > height * 3 / 4)
+        m_box.centerCursor();
+    m_box.ensureCursorVisible(); // across, for a box that does not wrap
 }
 
 void ReadingFollower::restart() { m_following = true; }
