@@ -8,7 +8,7 @@
 namespace app {
 
 查找窗口::查找窗口(QWidget *owner)
-    : QWidget(owner, Qt::Tool)
+    : QWidget(owner, Qt::Window)
     , m_words(new QLineEdit(this))
     , m_next(new QPushButton(QStringLiteral("下一个"), this))
     , m_previous(new QPushButton(QStringLiteral("上一个"), this))
