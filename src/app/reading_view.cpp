@@ -86,11 +86,10 @@ ReadingView::ReadingView(QWidget &window, QPlainTextEdit &box, QLabel &statusLin
     , m_statusLine(statusLine)
     , m_settings(settings)
 {
-    auto *document = new QTextDocument(&box);
-    m_layout = new SpacedLineLayout(document);
-    document->setDocumentLayout(m_layout);
-    document->setDefaultFont(box.font());
-    box.setDocument(document);
+    QTextDocument &document = *box.document();
+    m_layout = new SpacedLineLayout(&document);
+    m_layout->setPaintDevice(box.viewport());
+    document.setDocumentLayout(m_layout); // the box's text control follows it
     box.viewport()->installEventFilter(this);
 
     m_larger = addAction(QStringLiteral("放大字号"),

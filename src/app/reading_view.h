@@ -22,8 +22,7 @@ class SpacedLineLayout;
 // remembered in the settings file, and finding words in the text (Ctrl+F,
 // F3, Shift+F3) in a small window beside the main window.
 //
-// It gives the box a document of its own, whose layout spaces the lines: so
-// it comes before anything holds on to the box's document.
+// The box's document gets a layout of ours, which spaces the lines.
 class ReadingView final : public QObject {
 public:
     static constexpr int kDesignFontSize = 13; // the design's pixels
