@@ -8,7 +8,7 @@
 namespace app {
 
 查找窗口::查找窗口(QWidget *owner)
-    : QWidget(owner, Qt::Window)
+    : QDialog(owner)
     , m_words(new QLineEdit(this))
     , m_next(new QPushButton(QStringLiteral("下一个"), this))
     , m_previous(new QPushButton(QStringLiteral("上一个"), this))
@@ -74,7 +74,7 @@ bool 查找窗口::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 void 查找窗口::closeEvent(QCloseEvent *event)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QWidget>
 
 #include <functional>
 
@@ -13,8 +13,10 @@ namespace app {
 // buttons for the next and the previous place, and a line that says what
 // came of the last search. Enter and F3 find the next place, Shift+Enter
 // and Shift+F3 the previous one; Esc closes it. It stays hidden once
-// closed, keeping the words for the next time.
-class 查找窗口 final : public QWidget {
+// closed, keeping the words for the next time. A dialog, not a plain
+// window: the skins fill a dialog with the window's colour, while a plain
+// widget inside the main window stays see-through.
+class 查找窗口 final : public QDialog {
 public:
     explicit 查找窗口(QWidget *owner);
 
