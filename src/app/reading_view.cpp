@@ -68,7 +68,7 @@ private:
 
 namespace {
 
-bool 是行距(int percent)
+bool isLineSpacing(int percent)
 {
     return std::find(ReadingView::kLineSpacings.begin(), ReadingView::kLineSpacings.end(), percent)
         != ReadingView::kLineSpacings.end();
@@ -113,7 +113,7 @@ ReadingView::ReadingView(QWidget &window, QPlainTextEdit &box, QLabel &statusLin
     if (size >= kSmallestFontSize && size <= kLargestFontSize)
         applyFontSize(size);
     const int spacing = m_settings.读数值设置(settings::行距项);
-    if (是行距(spacing))
+    if (isLineSpacing(spacing))
         applyLineSpacing(spacing);
 }
 
@@ -160,7 +160,7 @@ void ReadingView::applyLineSpacing(int percent)
 
 void ReadingView::setLineSpacing(int percent)
 {
-    if (!是行距(percent))
+    if (!isLineSpacing(percent))
         return;
     applyLineSpacing(percent);
     m_settings.写设置(settings::行距项, percent);
