@@ -110,6 +110,7 @@ QIcon 程序图标()
     时钟1.setObjectName(QStringLiteral("时钟1"));
     时钟2.setObjectName(QStringLiteral("时钟2"));
     setMouseTracking(true); // mouse movements refresh the status line
+    m_view = new ReadingView(*this, *m_ui->文本, *m_ui->标签1, 配置文件);
     连接事件();
 }
 

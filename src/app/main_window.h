@@ -3,6 +3,7 @@
 #include "app/chapter_window.h"
 #include "app/process_state.h"
 #include "app/reading_follower.h"
+#include "app/reading_view.h"
 #include "app/runtime/file_dialog.h"
 #include "app/runtime/window_ops.h"
 #include "app/shell/shell.h"
@@ -214,6 +215,7 @@ private:
     const settings::配置文件 配置文件;
     text::BackupWriter m_backup;
     ReadingFollower *m_follower = nullptr; // owned by the box
+    ReadingView *m_view = nullptr;         // owned by the box
     QAction *m_暂停 = nullptr;
     QAction *m_从光标处 = nullptr;
     QAction *m_选中内容 = nullptr;

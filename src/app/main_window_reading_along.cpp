@@ -112,6 +112,7 @@ void 主窗口::文本_菜单被请求(const QPoint &at)
     menu->addSeparator();
     menu->addAction(m_章节目录);
     menu->addAction(m_章节导出);
+    m_view->addToMenu(*menu);
     menu->exec(m_ui->文本->viewport()->mapToGlobal(at));
 }
 

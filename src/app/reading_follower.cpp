@@ -42,21 +42,43 @@ void ReadingFollower::highlight()
     sentence.format.setForeground(m_box.palette().color(QPalette::HighlightedText));
     m_box.setExtraSelections({sentence});
 
-    // Setting the caret scrolls to it; where the person has scrolled away,
-    // the view is put back.
+    // Setting the caret scrolls to it; the view is put back, and then moved
+    // from where the person saw it, if it follows.
     m_moving = true;
     const int top = m_box.verticalScrollBar()->value();
     const int left = m_box.horizontalScrollBar()->value();
     QTextCursor caret(m_box.document());
     caret.setPosition(int(m_begin));
     m_box.setTextCursor(caret);
-    if (m_following) {
-        m_box.ensureCursorVisible();
-    } else {
-        m_box.verticalScrollBar()->setValue(top);
-        m_box.horizontalScrollBar()->setValue(left);
-    }
+    m_box.verticalScrollBar()->setValue(top);
+    m_box.horizontalScrollBar()->setValue(left);
+    if (m_following)
+        keepNearMiddle();
     m_moving = false;
+}
+
+// The sentence stays in the middle half of the view, with what went before
+// above it and what comes next below. Read on past the middle half, it goes
+// up to the top of that half: the text moves half a view at a time rather
+// than under the eyes at every sentence. Out of sight or above the middle
+// (a jump, a new reading), it is put in the middle.
+void ReadingFollower::keepNearMiddle()
+{
+    const int height = m_box.viewport()->height();
+    const QRect caret = m_box.cursorRect();
+    const bool inView = caret.bottom() > 0 && caret.top() < height;
+    if (inView && caret.top() >= height / 4 && caret.bottom() <= height * 3 / 4) {
+        // where it should be
+    } else if (inView && caret.top() > height / 4) {
+        QScrollBar &bar = *m_box.verticalScrollBar(); // a line a step
+        while (m_box.cursorRect().top() > height / 4 && bar.value() < bar.maximum())
+            bar.setValue(bar.value() + 1);
+        if (m_box.cursorRect().top() < height / 4)
+            bar.setValue(bar.value() - 1); // a line too far
+    } else {
+        m_box.centerCursor();
+    }
+    m_box.ensureCursorVisible(); // across, for a box that does not wrap
 }
 
 void ReadingFollower::restart() { m_following = true; }

@@ -5,8 +5,9 @@
 
 namespace app {
 
-// The sentence being heard, highlighted in the box and kept in view. The
-// caret goes to the sentence's start, so a screen reader follows it too.
+// The sentence being heard, highlighted in the box and kept near the middle
+// of the view. The caret goes to the sentence's start, so a screen reader
+// follows it too.
 // Once the person scrolls away by hand the view stays where they put it,
 // until they scroll the highlight back into view or a new reading starts.
 class ReadingFollower final : public QObject {
@@ -27,6 +28,7 @@ public:
 
 private:
     void highlight();
+    void keepNearMiddle();
     void scrolled();
     bool highlightInView() const;
 

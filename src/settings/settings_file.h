@@ -20,6 +20,11 @@ inline constexpr 设置项 速度项{u"HBQ", u"HBQ"};    // speed slider positio
 inline constexpr 设置项 声音项{u"Voice", u"id"};   // the voice chosen, by the engine's id for it
 // The window's place and size, "x,y,width,height", without the panel.
 inline constexpr 设置项 窗口位置项{u"Window", u"geometry"};
+// The box's letter size in pixels, "10" … "40"; empty for the design's 13.
+inline constexpr 设置项 字号项{u"View", u"fontSize"};
+// The box's line spacing in percent of the letters' height: "100", "130",
+// "160" or "200".
+inline constexpr 设置项 行距项{u"View", u"lineSpacing"};
 
 // The settings file "Ar-vex.ini" in the program directory. Nothing keeps it
 // open or caches it: every access reads or writes one item.
