@@ -46,7 +46,10 @@ void 主窗口::定位到(qsizetype position)
     QTextCursor cursor(m_ui->文本->document());
     cursor.setPosition(int(std::clamp<qsizetype>(position, 0, m_ui->文本->document()->characterCount() - 1)));
     m_ui->文本->setTextCursor(cursor);
-    m_ui->文本->centerCursor();
+    // The top is in view already; centring lays out the paragraph around
+    // the caret, which can be a line of hundreds of megabytes.
+    if (position > 0)
+        m_ui->文本->centerCursor();
 }
 
 // The box no longer holds an imported file's text as it was.

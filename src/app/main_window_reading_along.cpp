@@ -183,8 +183,10 @@ void 主窗口::语音_读到(qsizetype position, qsizetype)
     if (inside < 0 || inside >= m_朗读范围.length)
         return;
     m_heardAt = m_朗读范围.boxStart + inside;
-    m_readingPlace.reached(*m_heardAt);
     m_follower->heardAt(*m_heardAt);
+    // Going on starts with the sentence the voice was in, not inside it.
+    const bool inSentence = m_follower->sentenceBegin() <= *m_heardAt && *m_heardAt < m_follower->sentenceEnd();
+    m_readingPlace.reached(inSentence ? m_follower->sentenceBegin() : *m_heardAt);
     if (m_章节窗口)
         m_章节窗口->标记正在朗读(*m_heardAt);
 }

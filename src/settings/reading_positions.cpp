@@ -334,11 +334,31 @@ bool ReadingPositions::write(const QByteArray &content)
     return true;
 }
 
+// A book of hundreds of megabytes is fingerprinted by its length, its ends
+// and samples through its middle, so opening it costs no pass over it all;
+// texts up to kWholeText are hashed whole.
 QByteArray textDigest(QStringView text)
 {
-    return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char *>(text.utf16()), text.size() * 2),
-                                    QCryptographicHash::Sha1)
-        .toHex();
+    constexpr qsizetype kWholeText = 1 << 20;
+    constexpr qsizetype kEnd = 1 << 18;
+    constexpr qsizetype kSample = 1 << 12;
+    constexpr qsizetype kSamples = 64;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const auto add = [&hash](QStringView part) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(part.utf16()), part.size() * 2));
+    };
+    if (text.size() <= kWholeText) {
+        add(text);
+    } else {
+        const qint64 length = text.size();
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&length), sizeof length));
+        add(text.first(kEnd));
+        const qsizetype step = (text.size() - 2 * kEnd - kSample) / kSamples;
+        for (qsizetype i = 0; i < kSamples; ++i)
+            add(text.sliced(kEnd + i * step, kSample));
+        add(text.last(kEnd));
+    }
+    return hash.result().toHex();
 }
 
 } // namespace settings

@@ -69,7 +69,8 @@ private:
     QString m_error;
 };
 
-// A short fingerprint of a text (hex SHA-1 of its UTF-16), for
+// A short fingerprint of a text (hex SHA-1 of its UTF-16, or of its length
+// and samples of it for a text of megabytes), for
 // ReadingPositions::Book::digest.
 QByteArray textDigest(QStringView text);
 

@@ -83,16 +83,16 @@ private slots:
 
         open();
         QCOMPARE(window->文本内容(), novel());
-        QCOMPARE(caret(), chapterStart(5) + 3);
+        QCOMPARE(caret(), chapterStart(5)); // the start of the sentence heard
         QCOMPARE(status(), QStringLiteral("上次读到第五回……，按 F5 继续"));
         QCOMPARE(ui().暂停->text(), QStringLiteral("继 续 阅 读"));
         QCOMPARE(QApplication::focusWidget(), ui().暂停);
         calls.clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QCOMPARE(spoken().value(0), novel().mid(chapterStart(5) + 3));
+        QCOMPARE(spoken().value(0), novel().mid(chapterStart(5)));
         ui().停止->click();
         key(Qt::Key_F5);
-        QCOMPARE(spoken().value(1), novel().mid(chapterStart(5) + 3));
+        QCOMPARE(spoken().value(1), novel().mid(chapterStart(5)));
     }
 
     // The file gone, the saved text is the book when it is the same text;
@@ -143,11 +143,12 @@ private slots:
         ui().停止->click();
 
         ui().朗读->click(); // read on past the place: now the place follows
-        hear(chapterStart(5) + 10, true);
+        const qsizetype sentence = novel().indexOf(QStringLiteral("这是第5回的第1句话。"));
+        hear(sentence + 4, true);
         ui().停止->click();
         closeAsAPersonDoes();
         open();
-        QCOMPARE(caret(), chapterStart(5) + 10);
+        QCOMPARE(caret(), sentence);
     }
 
     // Ctrl+A, Ctrl+V of an excerpt over the book, read: the book's place

@@ -186,11 +186,11 @@ private slots:
 
         open();
         import(path);
-        QCOMPARE(ui().文本->textCursor().position(), 6);
+        QCOMPARE(ui().文本->textCursor().position(), 5); // the start of the sentence heard
         QCOMPARE(status(), QStringLiteral("已定位到上次朗读的位置"));
         calls.clear();
         chooseFromMenu(QStringLiteral("从上次停止处继续"));
-        QCOMPARE(spoken().value(0), (三句 + "\n" + QString(300, u'a')).mid(6));
+        QCOMPARE(spoken().value(0), (三句 + "\n" + QString(300, u'a')).mid(5));
         ui().停止->click();
         key(Qt::CTRL | Qt::Key_F5); // the same from the keyboard
         QCOMPARE(spoken().value(1), spoken().value(0));

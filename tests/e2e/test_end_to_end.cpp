@@ -173,7 +173,8 @@ class EndToEndTest : public QObject {
     // screen reader running has it, and finds its window and status line.
     // A message the program shows at its start, if any, is answered first.
     QString startProgram(const QString &executable = QStringLiteral(NUOOU_PROGRAM),
-                         const QList<std::pair<QString, QString>> &setting = {}, const QString &startMessage = {})
+                         const QList<std::pair<QString, QString>> &setting = {}, const QString &startMessage = {},
+                         const QString &statusAtStart = k可以朗读)
     {
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program runs on the display
@@ -196,8 +197,8 @@ class EndToEndTest : public QObject {
             && !(reader.waitFor(QStringLiteral("label:") + startMessage + u'*', 20) && reader.press(kOk)))
             return reader.failure();
         // The status line is the label that, at a start, invites to read
-        // the welcome text in the box.
-        const auto path = reader.find(QStringLiteral("label:") + k可以朗读, 20);
+        // the welcome text in the box (or says where the book was left).
+        const auto path = reader.find(QStringLiteral("label:") + statusAtStart, 20);
         if (!path)
             return reader.failure();
         status = *path;
@@ -792,6 +793,83 @@ private slots:
         QVERIFY(x11::requestClose(window));
         QVERIFY(program.waitForFinished(15000));
         QCOMPARE(program.exitCode(), 0);
+    }
+
+    // A book over days: imported (the caret at its top), read from its
+    // second chapter with F5 in the chapter list, stopped with Esc; 开 始 阅
+    // 读 from the top meanwhile does not take that place. Closed, the next
+    // start holds the book at its place, says where, and Space on the button
+    // that has the focus goes on from there. Ctrl+O imports, Esc closes the
+    // settings window.
+    void comes_back_to_the_book_at_its_place()
+    {
+        QString problem = startProgram();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const QString novel = QStringLiteral("第一回　夜色\n") + story(4) + QStringLiteral("第二回　晨光\n") + story(6)
+            + QStringLiteral("第三回　归途\n") + story(4);
+        const qsizetype second = novel.indexOf(QStringLiteral("第二回"));
+        importFile("days.txt", ansi::encode(novel));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(reader.caret(k文本).value_or(-1), 0);
+
+        QVERIFY(press(QStringLiteral("ctrl+l")));
+        const auto list = x11::waitForWindow("章节目录", std::chrono::seconds(10));
+        QVERIFY2(list, "the chapter list did not open");
+        const auto closeList = qScopeGuard([&] { x11::requestClose(*list); });
+        const QString item = QStringLiteral("list item:第二回 晨光");
+        STEP(reader.waitFor(item));
+        bool chosen = false;
+        for (int attempt = 0; attempt < 5 && !chosen; ++attempt) {
+            QVERIFY(keys(*list, {QStringLiteral("Down")}));
+            chosen = reader.states(item, 2).value_or(QStringList()).contains(QStringLiteral("selected"));
+        }
+        QVERIFY2(chosen, "the second chapter was not chosen");
+        QVERIFY(keys(*list, {QStringLiteral("F5")})); // the reading keys work in the list too
+        STEP(reader.waitForName(status, k正在朗读));
+        QTRY_VERIFY_WITH_TIMEOUT(reader.caret(k文本).value_or(-1) > second, 15000);
+        QVERIFY(press(QStringLiteral("Escape")));
+        STEP(reader.waitForName(status, k朗读已终止));
+        const int place = reader.caret(k文本).value_or(-1);
+        QVERIFY(place > second);
+
+        STEP(reader.press(k朗读)); // from the top, stopped before the place
+        STEP(reader.waitForName(status, k正在朗读));
+        QVERIFY(press(QStringLiteral("Escape")));
+        STEP(reader.waitForName(status, k朗读已终止));
+        STEP(reader.waitFor(QStringLiteral("push button:继 续 阅 读")));
+
+        QVERIFY(x11::requestClose(window));
+        QVERIFY(program.waitForFinished(15000));
+        problem = startProgram(QStringLiteral(NUOOU_PROGRAM), {}, {}, QStringLiteral("上次读到第二回……，按 F5 继续"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(reader.caret(k文本).value_or(-1), place);
+        QTRY_VERIFY_WITH_TIMEOUT(reader.states(QStringLiteral("push button:继 续 阅 读"))
+                                     .value_or(QStringList())
+                                     .contains(QStringLiteral("focused")),
+                                 10000);
+        START_RECORDING(monitor);
+        QVERIFY(press(QStringLiteral("space")));
+        STEP(reader.waitForName(status, k正在朗读));
+        QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after going on");
+        QTRY_VERIFY_WITH_TIMEOUT(reader.caret(k文本).value_or(-1) >= place, 10000);
+        QVERIFY(press(QStringLiteral("Escape")));
+        STEP(reader.waitForName(status, k朗读已终止));
+
+        QVERIFY(press(QStringLiteral("ctrl+o")));
+        STEP(reader.waitFor(dialog(QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："))));
+        STEP(reader.press(QStringLiteral("push button:取消")));
+        STEP(reader.waitUntilGone(dialog(QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："))));
+        STEP(reader.press(k按钮4));
+        const auto settings = x11::waitForWindow(k设置标题.toStdString(), std::chrono::seconds(10));
+        QVERIFY2(settings, "the settings window did not open");
+        QVERIFY(keys(*settings, {QStringLiteral("Escape")}));
+        QVERIFY(x11::waitUntilGone(*settings, std::chrono::seconds(10)));
+
+        // The steps after this one start with the welcome: no book open.
+        STEP(reader.setText(k文本, QStringLiteral("别的文字")));
+        QVERIFY(x11::requestClose(window));
+        QVERIFY(program.waitForFinished(15000));
     }
 
     // Closed while the speech of a book is being written: the program ends

@@ -103,6 +103,26 @@ private slots:
         QCOMPARE(settings::ReadingPositions(iniPath).positionOf(kPath, 100), qsizetype(15));
     }
 
+    // A digest tells texts apart, short or of megabytes, however small the
+    // difference in a sampled book: its length, its ends, a sampled middle.
+    void digests_tell_texts_apart()
+    {
+        const QString big = QString(3'000'000, u'书');
+        QCOMPARE(settings::textDigest(big), settings::textDigest(QString(3'000'000, u'书')));
+        QString changed = big;
+        changed[0] = u'画';
+        QString longer = big + u'书';
+        QString cutEnd = big;
+        cutEnd[cutEnd.size() - 1] = u'画';
+        const QByteArrayList digests{settings::textDigest(big), settings::textDigest(changed),
+                                     settings::textDigest(longer), settings::textDigest(cutEnd),
+                                     settings::textDigest(kBook), settings::textDigest(kBook + u' ')};
+        for (qsizetype i = 0; i < digests.size(); ++i)
+            for (qsizetype j = i + 1; j < digests.size(); ++j)
+                QVERIFY2(digests[i] != digests[j], qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+        QCOMPARE(settings::textDigest(kBook).size(), 40);
+    }
+
     // A stored place beyond the text (the file was cut) is no place.
     void a_place_outside_the_text_is_none()
     {

@@ -7,8 +7,7 @@ from every message box on the way.
     orca_hears.py PROGRAM ATSPI_DRIVER
 
 Runs on the display, session bus and accessibility bus it is given, with a
-window manager already running there (tests/screen_reader/run_orca_test
-starts them all). Orca's speech goes to its debug file: its
+window manager there (with_window_manager beside it starts them all). Orca's speech goes to its debug file: its
 "SPEECH OUTPUT:" lines are what it says. The program runs from a program
 directory of the test's own.
 """
