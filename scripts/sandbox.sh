@@ -63,7 +63,9 @@ sandbox_start() {
   export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
   export PULSE_SINK="$NUOOU_SINK"
   export NUOOU_SINK
-  pulseaudio -D -n --exit-idle-time=-1 --log-target=stderr \
+  # Not on a session bus from outside: it would claim the sound server's
+  # name there, which a second sandbox started beside this one claims too.
+  env -u DBUS_SESSION_BUS_ADDRESS pulseaudio -D -n --exit-idle-time=-1 --log-target=stderr \
     --load="module-null-sink sink_name=$NUOOU_SINK" \
     --load="module-native-protocol-unix auth-anonymous=1" 2>"$_sandbox_dir/pulse.log" || {
       echo "PulseAudio did not start:" >&2; cat "$_sandbox_dir/pulse.log" >&2; return 1; }

@@ -68,7 +68,8 @@ QIcon 程序图标()
 
 主窗口::主窗口(ProcessState &state, const Platform &platform, shell::Shell &desktop)
     : 系统音量1(platform.makeVolume())
-    , 导入文本({Mode::Open, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："), 文本文件筛选, 文本默认扩展名})
+    , 导入文本({Mode::Open, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："),
+                文本文件筛选 + QStringLiteral("|所有文件|*"), 文本默认扩展名 + u'|'})
     , 导出文本({Mode::Save, QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置："), 文本文件筛选, 文本默认扩展名})
     , 声音({Mode::Save, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："),
             QStringLiteral("Ar-vex朗读声音文件|*.wav") + 其他声音类型, QStringLiteral(".wav|.mp3|.opus")})

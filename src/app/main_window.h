@@ -15,6 +15,7 @@
 #include "text/backup_writer.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -177,6 +178,8 @@ private:
     // Files in and out (main_window_files.cpp).
     void 按钮1_被单击(); // "导 入 TXT 文 本"
     bool 载入文件(const QString &path);
+    void 打开书(const QString &path); // says so when it cannot be read
+    void 加入最近打开(QMenu &menu);
     void 按钮9_被单击(); // "导出文本"
     void 导出_被单击();
     class 导出进度;

@@ -6,12 +6,14 @@
 #include "ui_main_window.h"
 
 #include <QFileInfo>
+#include <QMenu>
 #include <QTextDocument>
 
 namespace app {
 namespace {
 
 const QString 已定位提示 = QStringLiteral("已定位到上次朗读的位置");
+constexpr int kRecentBooks = 10;
 
 } // namespace
 
@@ -73,6 +75,21 @@ void 主窗口::认出还原的书()
         定位到(0);
     }
     更新朗读动作();
+}
+
+// The books read last, newest first, that are still there: one click opens
+// one at its place.
+void 主窗口::加入最近打开(QMenu &menu)
+{
+    QMenu *recent = menu.addMenu(QStringLiteral("最近打开"));
+    for (const QString &path : m_readingPlace.recentBooks(kRecentBooks)) {
+        if (!QFileInfo(path).isFile())
+            continue;
+        QAction *book = recent->addAction(QFileInfo(path).fileName());
+        book->setToolTip(path);
+        connect(book, &QAction::triggered, this, [this, path] { 打开书(path); });
+    }
+    recent->setEnabled(!recent->isEmpty());
 }
 
 // When the last session ended with a book in the box, the box holds it again

@@ -38,9 +38,16 @@ QString 用时(const QElapsedTimer &took)
 // was and says so, rather than emptying it.
 void 主窗口::按钮1_被单击()
 {
+    导入文本.startIn(配置文件.读设置(settings::文件夹项));
     if (!导入文本.show(this))
         return;
     const QString path = 导入文本.fileName();
+    配置文件.写设置(settings::文件夹项, QFileInfo(path).absolutePath());
+    打开书(path);
+}
+
+void 主窗口::打开书(const QString &path)
+{
     if (!载入文件(path)) {
         警告(this, QStringLiteral("无法打开文件：") + path);
         return;

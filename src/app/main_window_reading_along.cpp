@@ -110,6 +110,7 @@ void 主窗口::文本_菜单被请求(const QPoint &at)
         menu->addAction(m_选中内容);
     menu->addAction(m_从上次停止处);
     menu->addSeparator();
+    加入最近打开(*menu);
     menu->addAction(m_章节目录);
     menu->addAction(m_章节导出);
     m_view->addToMenu(*menu);

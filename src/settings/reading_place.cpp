@@ -16,6 +16,9 @@ std::optional<qsizetype> ReadingPlace::openBook(const QString &path, qint64 size
     const auto stored = m_positions.positionOf(path, size);
     if (stored && *stored < text.size())
         m_place = stored;
+    // Opened is remembered as well: the book is among the recent ones, and
+    // open should the program end before anything is read.
+    m_positions.rememberOpen(*m_book, m_place.value_or(0));
     return m_place;
 }
 

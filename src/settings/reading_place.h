@@ -29,7 +29,7 @@ public:
 
     // The box now holds `text`, read from the file at `path` of `size`
     // bytes. Returns the place stored for it, which becomes the place, when
-    // it lies inside the text.
+    // it lies inside the text; the book is remembered as the newest, open.
     std::optional<qsizetype> openBook(const QString &path, qint64 size, QStringView text);
     // The box holds a text that may be a book read before (a restored saved
     // text): when its digest is a known book's, that book is open again.
@@ -38,6 +38,8 @@ public:
     void closeBook();
     // The book the box held when the program last closed, if one was open.
     std::optional<OpenBook> lastOpenBook() const;
+    // The books read most recently, newest first.
+    QStringList recentBooks(int count) const { return m_positions.recentPaths(count); }
 
     const std::optional<Book> &book() const { return m_book; }
     std::optional<qsizetype> place() const { return m_place; }

@@ -262,6 +262,16 @@ std::optional<ReadingPositions::OpenBook> ReadingPositions::openBook() const
     return OpenBook{{first.path, first.size, first.digest}, first.position};
 }
 
+QStringList ReadingPositions::recentPaths(int count) const
+{
+    QStringList paths;
+    const auto entries = load(m_path, nullptr);
+    for (const Entry &entry : entries.value_or(std::vector<Entry>{}))
+        if (paths.size() < count && !paths.contains(entry.path))
+            paths << entry.path;
+    return paths;
+}
+
 std::optional<ReadingPositions::OpenBook> ReadingPositions::bookWithDigest(const QByteArray &digest) const
 {
     const auto entries = load(m_path, nullptr);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -50,6 +51,9 @@ public:
     // As remember(), and marks the book as the one the box holds, so the next
     // start can open it again at its place; no other entry keeps the mark.
     bool rememberOpen(const Book &book, qsizetype position);
+    // The paths of the files most recently remembered, newest first, at most
+    // `count` of them.
+    QStringList recentPaths(int count) const;
     // The book the box held when it was last marked open, with its place.
     std::optional<OpenBook> openBook() const;
     // The most recent book whose text has this digest, with its place.

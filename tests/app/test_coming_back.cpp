@@ -6,6 +6,8 @@
 #include "support/main_window_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QMenu>
 #include <QPointer>
 #include <QtTest>
 
@@ -190,6 +192,48 @@ private slots:
         calls.clear();
         key(Qt::CTRL | Qt::Key_F5);
         QCOMPARE(spoken().value(0), novel().mid(chapterStart(2)));
+    }
+
+    // The import opens where the last one came from and offers every file;
+    // the books read last are one click away in the box's menu, newest
+    // first, those gone left out.
+    void the_import_remembers_its_folder_and_the_books_read()
+    {
+        const QString other = env->directory().file(u"另一本.txt");
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("第一回 开头\n短短的。\n");
+        file.close();
+        open();
+        import(bookPath);
+        QVERIFY(prompts->dialogs.back().folder.isEmpty()); // a first import: the toolkit's choice
+        QCOMPARE(prompts->dialogFilters.back().back(), QStringLiteral("所有文件 (*)"));
+        key(Qt::Key_F5);
+        ui().停止->click();
+        import(other);
+        QCOMPARE(prompts->dialogs.back().folder, QFileInfo(bookPath).absolutePath());
+        key(Qt::Key_F5);
+        ui().停止->click();
+        closeAsAPersonDoes();
+        QVERIFY(QFile::remove(other));
+
+        open();
+        QStringList recent;
+        withMenu([&](QMenu &menu) {
+            for (QAction *action : menu.actions())
+                if (action->menu() && action->text() == QStringLiteral("最近打开"))
+                    for (QAction *book : action->menu()->actions())
+                        recent << book->text();
+            menu.close();
+        });
+        QCOMPARE(recent, QStringList{QStringLiteral("红楼梦.txt")});
+        withMenu([&](QMenu &menu) {
+            menu.close();
+            for (QAction *action : menu.actions())
+                if (action->menu() && action->text() == QStringLiteral("最近打开"))
+                    action->menu()->actions().value(0)->trigger();
+        });
+        QCOMPARE(window->文本内容(), novel());
     }
 
     // The voice chosen and the window's place and size come back.

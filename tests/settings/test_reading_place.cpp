@@ -123,13 +123,17 @@ private slots:
         QCOMPARE(settings::textDigest(kBook).size(), 40);
     }
 
-    // A stored place beyond the text (the file was cut) is no place.
+    // A stored place beyond the text is no place: the book starts at its
+    // top, and is remembered so. Opened, a book is the newest and open.
     void a_place_outside_the_text_is_none()
     {
         QVERIFY(settings::ReadingPositions(iniPath).remember(kPath, 100, kBook.size()));
+        QVERIFY(settings::ReadingPositions(iniPath).remember(QStringLiteral("/书/旧的.txt"), 5, 1));
         settings::ReadingPlace book(iniPath);
         QCOMPARE(book.openBook(kPath, 100, kBook), std::nullopt);
-        QCOMPARE(book.openBook(kPath, 100, kBook + u'!'), qsizetype(kBook.size()));
+        QCOMPARE(settings::ReadingPositions(iniPath).positionOf(kPath, 100), qsizetype(0));
+        QCOMPARE(book.recentBooks(5), (QStringList{kPath, QStringLiteral("/书/旧的.txt")}));
+        QCOMPARE(book.lastOpenBook()->book.path, kPath);
     }
 };
 

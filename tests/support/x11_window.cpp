@@ -50,15 +50,27 @@ bool isViewable(Display *display, Window window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
-std::vector<Window> topLevels(Display *display)
+std::vector<Window> childrenOf(Display *display, Window window)
 {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     std::vector<Window> windows;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
         windows.assign(children, children + count);
         XFree(children);
     }
+    return windows;
+}
+
+// The windows on the root, and under a window manager the programs' own
+// windows inside the frames it puts them in.
+std::vector<Window> topLevels(Display *display)
+{
+    std::vector<Window> windows = childrenOf(display, DefaultRootWindow(display));
+    const std::size_t onRoot = windows.size();
+    for (std::size_t i = 0; i < onRoot; ++i)
+        for (Window framed : childrenOf(display, windows[i]))
+            windows.push_back(framed);
     return windows;
 }
 

@@ -33,6 +33,8 @@ public:
     bool show(QWidget *parent);
 
     const FileDialogDesign &design() const { return m_design; }
+    // The folder the next show() opens in.
+    void startIn(const QString &folder) { m_design.folder = folder; }
     const QString &fileName() const { return m_fileName; }
     // The type chosen with it: the index of its filter pair, from 0.
     int filterIndex() const { return m_filterIndex; }

@@ -52,6 +52,8 @@ public:
         QFileDialog dialog(parent, design.title);
         // Qt's own dialog behaves the same on every desktop and under test.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (!design.folder.isEmpty())
+            dialog.setDirectory(design.folder);
         const bool saving = design.mode == FileDialogDesign::Mode::Save;
         dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

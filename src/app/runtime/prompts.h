@@ -31,6 +31,7 @@ struct FileDialogDesign {
     QString title;
     QString filter;            // "desc|*.ext|desc|*.ext"
     QString defaultExtensions; // ".ext|.ext", one per filter pair
+    QString folder = {};       // where it opens; empty for the toolkit's choice
 };
 
 // What the person chose: the path as typed or picked, and the filter pair

@@ -3,6 +3,7 @@
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -20,6 +21,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -140,16 +142,48 @@ void giveRole(QWidget &widget, QAccessible::Role role)
 void announceAsWindow(QWidget &window) { giveRole(window, QAccessible::Window); }
 
 Announcer::Announcer(QWidget &window)
-    : m_label(new QLabel(&window))
+    : m_window(window)
+    , m_label(new QLabel(&window))
+    , m_fallback(new QTimer(this))
 {
     m_label->setObjectName(QStringLiteral("播报"));
     m_label->setAccessibleName(QStringLiteral("提示"));
     m_label->setGeometry(0, 0, 0, 0);
     m_label->hide();
     giveRole(*m_label, QAccessible::Notification);
+    m_fallback->setSingleShot(true);
+    m_fallback->setInterval(2000);
+    QObject::connect(m_fallback, &QTimer::timeout, this, [this] { show(std::exchange(m_waiting, {})); });
+    window.installEventFilter(this);
 }
 
 void Announcer::announce(const QString &text)
+{
+    const QWidget *active = QApplication::activeWindow();
+    if (!m_window.isVisible() || !active || active == &m_window) {
+        m_fallback->stop();
+        m_waiting.clear();
+        show(text);
+        return;
+    }
+    m_waiting = text;
+    m_fallback->start();
+}
+
+bool Announcer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_window && event->type() == QEvent::WindowActivate && !m_waiting.isEmpty()) {
+        m_fallback->stop();
+        // After the window manager's own news of the window, not before.
+        QTimer::singleShot(300, this, [this] {
+            if (!m_waiting.isEmpty())
+                show(std::exchange(m_waiting, {}));
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Announcer::show(const QString &text)
 {
     m_label->hide();
     m_label->setText(text);

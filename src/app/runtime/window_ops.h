@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 class QAbstractSlider;
@@ -62,14 +63,25 @@ void announceAsWindow(QWidget &window);
 // Says a short text to a screen reader without moving the focus: a status
 // a person must hear (a reading ended, an export done). It appears as a
 // notification in the window, the form screen readers speak as it shows.
-class Announcer {
+// Screen readers speak only for the active window: while another of the
+// program's windows is active (a progress that is closing), the text waits
+// until the window is active again, or a moment at most.
+class Announcer : public QObject {
 public:
     explicit Announcer(QWidget &window);
     void announce(const QString &text);
     const QLabel &label() const { return *m_label; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void show(const QString &text);
+
+    QWidget &m_window;
     QLabel *m_label; // owned by the window
+    QString m_waiting;
+    QTimer *m_fallback;
 };
 
 // A window of the program: its created event runs once, after all its
