@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFont>
 #include <QGuiApplication>
@@ -15,7 +14,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTranslator>
-#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
@@ -80,8 +78,6 @@ void moveControl(QWidget &control, int left, int top, int width, int height)
 {
     control.setGeometry(left, top, std::max(width, 0), std::max(height, 0));
 }
-
-bool openUrl(const QString &address) { return QDesktopServices::openUrl(QUrl::fromUserInput(address)); }
 
 bool installChineseTranslation()
 {
