@@ -13,6 +13,7 @@ ReadingFollower::ReadingFollower(QPlainTextEdit &box)
 {
     connect(m_box.verticalScrollBar(), &QScrollBar::valueChanged, this, &ReadingFollower::scrolled);
     connect(m_box.horizontalScrollBar(), &QScrollBar::valueChanged, this, &ReadingFollower::scrolled);
+    connect(m_box.document(), &QTextDocument::contentsChange, this, &ReadingFollower::textChanged);
 }
 
 void ReadingFollower::heardAt(qsizetype position)
@@ -66,6 +67,16 @@ void ReadingFollower::clear()
     m_box.setExtraSelections({});
     m_begin = m_end = 0;
     m_following = true;
+}
+
+// Any edit, even one after the sentence, may have left its end beyond the
+// text; the next word heard highlights its sentence again.
+void ReadingFollower::textChanged()
+{
+    if (m_begin == m_end)
+        return;
+    m_box.setExtraSelections({});
+    m_begin = m_end = 0;
 }
 
 void ReadingFollower::scrolled()

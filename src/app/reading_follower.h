@@ -9,6 +9,8 @@ namespace app {
 // caret goes to the sentence's start, so a screen reader follows it too.
 // Once the person scrolls away by hand the view stays where they put it,
 // until they scroll the highlight back into view or a new reading starts.
+// When the box's text changes, the highlight goes: the positions it stood
+// at name other characters now.
 class ReadingFollower final : public QObject {
 public:
     explicit ReadingFollower(QPlainTextEdit &box);
@@ -27,6 +29,7 @@ public:
 
 private:
     void highlight();
+    void textChanged();
     void scrolled();
     bool highlightInView() const;
 

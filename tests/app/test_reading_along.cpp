@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -14,7 +15,22 @@ using State = speech::SpeechEngine::State;
 namespace {
 const QString 欢迎语 = QStringLiteral("欢迎使用糯鸥语音朗读助手！程序即将开始朗读，请稍候。。");
 const QString 三句 = QStringLiteral("第一句话。第二句话！第三句话？");
+
+// A book longer than a word the box wraps at its ends, one sentence a line.
+QString book(int sentences, const QString &word = QStringLiteral("句话"))
+{
+    QString text;
+    for (int i = 0; i < sentences; ++i)
+        text += QStringLiteral("第%1%2。\n").arg(i).arg(word);
+    return text;
+}
+
+// What happens to the box while, or after, a sentence near its end is
+// highlighted.
+enum class Change { Replaced, SetWhole, Imported, ClearedAndRestored, ReplacedThenScrolled, Edited };
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class ReadingAlongTest : public QObject, MainWindowFixture {
     Q_OBJECT
@@ -203,6 +219,69 @@ private slots:
         import(path);
         QVERIFY(status() != QStringLiteral("已定位到上次朗读的位置"));
         QVERIFY(menuEntries().contains(QStringLiteral("从上次停止处继续 (off)")));
+    }
+
+    // No position the box had before its text changed is used on the new
+    // text: Qt would warn that it is out of range, and a highlight there
+    // would mark characters that are not being read.
+    void a_new_text_leaves_no_position_behind_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("reading"); // the change comes while the voice reads
+        QTest::newRow("replaced after the reading") << Change::Replaced << false;
+        QTest::newRow("replaced while reading") << Change::Replaced << true;
+        QTest::newRow("set whole, as a screen reader may") << Change::SetWhole << false;
+        QTest::newRow("a book imported") << Change::Imported << false;
+        QTest::newRow("a book imported while reading") << Change::Imported << true;
+        QTest::newRow("cleared and restored") << Change::ClearedAndRestored << false;
+        QTest::newRow("replaced, then scrolled") << Change::ReplacedThenScrolled << true;
+        QTest::newRow("the start deleted") << Change::Edited << true;
+    }
+    void a_new_text_leaves_no_position_behind()
+    {
+        QFETCH(Change, change);
+        QFETCH(bool, reading);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("out of range")));
+        const QString longer = book(600);
+        const QString shorter = book(400, QStringLiteral("字"));
+        const QString path = writeBook(QStringLiteral("短书.txt"), shorter.toUtf8());
+        open();
+        window->设置文本内容(longer);
+        ui().朗读->click();
+        engine().reach(欢迎语.size() + longer.indexOf(QStringLiteral("第590句")), 1);
+        QVERIFY(highlighted().first > shorter.size());
+        if (!reading)
+            ui().停止->click();
+
+        switch (change) {
+        case Change::Replaced: window->设置文本内容(shorter); break;
+        case Change::SetWhole: ui().文本->setPlainText(shorter); break;
+        case Change::Imported: import(path); break;
+        case Change::ClearedAndRestored:
+            window->设置文本内容(shorter);
+            ui().按钮6->click(); // 清空内容 keeps the text for 还原内容
+            ui().按钮7->click();
+            break;
+        case Change::ReplacedThenScrolled:
+            window->设置文本内容(shorter);
+            ui().文本->verticalScrollBar()->setValue(0);
+            ui().文本->verticalScrollBar()->setValue(ui().文本->verticalScrollBar()->maximum());
+            break;
+        case Change::Edited: {
+            QTextCursor start(ui().文本->document());
+            start.setPosition(100, QTextCursor::KeepAnchor);
+            start.removeSelectedText();
+            break;
+        }
+        }
+        QCOMPARE(highlighted(), std::make_pair(-1, -1));
+        QCOMPARE(ui().文本->toPlainText().size() < longer.size(), true);
+        QTest::qWait(50); // what the change left for later
+        ui().文本->verticalScrollBar()->setValue(ui().文本->verticalScrollBar()->maximum());
+        if (reading && change != Change::Imported) { // the voice goes on: its next sentence is found in the new text
+            engine().reach(欢迎语.size() + 3, 1);
+            QVERIFY(highlighted().second <= ui().文本->document()->characterCount());
+        }
     }
 };
 
