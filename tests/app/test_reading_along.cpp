@@ -2,7 +2,10 @@
 // call: pausing on F6, reading from the cursor (F5) or the selection
 // (Shift+F5), the sentence being heard highlighted and followed, and the
 // place reached in an imported file found again after a restart.
+#include "app/settings_window.h"
+#include "skin_engine/skin_block.h"
 #include "support/main_window_fixture.h"
+#include "ui_settings_window.h"
 
 #include <QFile>
 #include <QMenu>
@@ -153,6 +156,47 @@ private slots:
         QCOMPARE(highlighted(), std::make_pair(10, 15));
         ui().停止->click();
         QCOMPARE(highlighted(), std::make_pair(-1, -1));
+    }
+
+    // A skin chosen in the settings window repaints the highlight in its
+    // colours at once, not only from the next sentence on.
+    void a_new_skin_repaints_the_highlight()
+    {
+        open();
+        window->设置文本内容(三句);
+        ui().朗读->click();
+        engine().reach(欢迎语.size() + 7, 1);
+        QCOMPARE(highlighted(), std::make_pair(5, 10));
+        const auto colours = [this] {
+            const QTextCharFormat format = ui().文本->extraSelections().value(0).format;
+            return std::make_pair(format.background().color(), format.foreground().color());
+        };
+        const auto plain = colours();
+        QCOMPARE(plain.first, ui().文本->palette().color(QPalette::Highlight));
+
+        ui().按钮4->click();
+        app::设置窗口 *settings = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *found = dynamic_cast<app::设置窗口 *>(w); found && found->isVisible())
+                settings = found;
+        QVERIFY(settings);
+        for (int skin : {3, 12}) {
+            settings->控件().组合框1->setCurrentIndex(skin);
+            settings->控件().按钮2->click(); // 应用
+            // The recording engine changes no look: the block's sheet goes on
+            // the application as the skin engine puts it there.
+            const auto sheet = skin::readSkinBlock(env->skinCalls->back().bytes);
+            QVERIFY(sheet && !sheet->isEmpty());
+            qApp->setStyleSheet(*sheet);
+            const QPalette skinned = ui().文本->palette();
+            QVERIFY(skinned.color(QPalette::Highlight) != plain.first);
+            QCOMPARE(colours(),
+                     std::make_pair(skinned.color(QPalette::Highlight), skinned.color(QPalette::HighlightedText)));
+            QCOMPARE(highlighted(), std::make_pair(5, 10)); // the same sentence
+        }
+        qApp->setStyleSheet(QString()); // the plain look again
+        QCOMPARE(colours(), plain);
+        delete settings;
     }
 
     // The view follows the highlight, stops following once the person
