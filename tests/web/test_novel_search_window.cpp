@@ -1,7 +1,8 @@
 // The novel search window on the real display, with its web view pointed at
 // a page this test serves on 127.0.0.1: the view really loads and shows it,
-// searches replace each other, a page that cannot load shows the view's own
-// error page, and the main window opens one search window at a time.
+// searches replace each other, a screen reader reads the page, a page that
+// cannot load shows the view's own error page, and the main window opens one
+// search window at a time.
 #include "app/main_window.h"
 #include "support/test_platform.h"
 #include "ui_main_window.h"
@@ -9,6 +10,7 @@
 #include "web/novel_search_window.h"
 #include "web/search_address.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -49,6 +51,22 @@ public:
 private:
     QTcpServer m_server;
 };
+
+// Every text a screen reader finds under `node`: names, values and the text
+// of text nodes.
+QStringList accessibleTexts(QAccessibleInterface *node, int depth = 0)
+{
+    QStringList texts;
+    if (!node || !node->isValid() || depth > 40)
+        return texts;
+    texts << node->text(QAccessible::Name) << node->text(QAccessible::Value);
+    if (QAccessibleTextInterface *text = node->textInterface())
+        texts << text->text(0, text->characterCount());
+    for (int i = 0; i < node->childCount(); ++i)
+        texts << accessibleTexts(node->child(i), depth + 1);
+    texts.removeAll(QString());
+    return texts;
+}
 
 } // namespace
 
@@ -94,6 +112,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(words(), QStringLiteral("西游记 & 水浒"), kLoadTimeout);
         search(window, QString());
         QTRY_COMPARE_WITH_TIMEOUT(view.url(), QUrl(site.searchPage()), kLoadTimeout);
+    }
+
+    // What the search found reaches a screen reader: the page's heading is
+    // in the accessibility tree under the view, not an empty document.
+    void a_screen_reader_reads_the_page_found()
+    {
+        // The accessibility bridge comes up once it has reached the bus.
+        if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000))
+            QSKIP("no accessibility bus to be active on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 and AT-SPI)");
+        web::小说搜索窗口 window(site.searchPage());
+        window.show();
+        auto &view = *window.控件().超文本浏览框1;
+        search(window, QStringLiteral("红楼梦"));
+        QTRY_COMPARE_WITH_TIMEOUT(view.title(), QStringLiteral("本地书页"), kLoadTimeout);
+        QStringList texts;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (texts = accessibleTexts(QAccessible::queryAccessibleInterface(&view))).contains(QStringLiteral("红楼梦")),
+            qPrintable(texts.join(u'|')), kLoadTimeout);
     }
 
     // No network: the view's own error page, never a blank window.
