@@ -2,11 +2,14 @@
 // default browser; without one, the person may copy the address instead.
 #include "app/main_window.h"
 #include "app/runtime/browser.h"
+#include "app/settings_window.h"
 #include "program_settings.h"
 #include "support/scripted_prompts.h"
 #include "support/test_platform.h"
 #include "ui_main_window.h"
+#include "ui_settings_window.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QtTest>
@@ -77,8 +80,10 @@ private slots:
         QTest::newRow("意见反馈, no browser, no copy") << "按钮5" << feedback << false << runtime::kAnswerNo << false;
         QTest::newRow("糯鸥网, no browser, copy") << "按钮8" << home << false << runtime::kAnswerYes << true;
         QTest::newRow("糯鸥网, no browser, no copy") << "按钮8" << home << false << runtime::kAnswerNo << false;
+        QTest::newRow("设置's link, no browser, copy") << "超级链接框1" << home << false << runtime::kAnswerYes << true;
         QTest::newRow("意见反馈, a browser") << "按钮5" << feedback << true << runtime::kAnswerYes << false;
         QTest::newRow("糯鸥网, a browser") << "按钮8" << home << true << runtime::kAnswerYes << false;
+        QTest::newRow("设置's link, a browser") << "超级链接框1" << home << true << runtime::kAnswerYes << false;
     }
     void without_a_browser_the_address_may_be_copied()
     {
@@ -99,7 +104,18 @@ private slots:
         const QString before = QStringLiteral("剪贴板上原有的内容");
         QGuiApplication::clipboard()->setText(before);
 
-        window.findChild<QPushButton *>(button)->click();
+        if (button == u"超级链接框1") { // in the settings window
+            window.控件().按钮4->click();
+            app::设置窗口 *settings = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *found = dynamic_cast<app::设置窗口 *>(w); found && found->isVisible())
+                    settings = found;
+            QVERIFY(settings);
+            emit settings->控件().超级链接框1->linkActivated(address);
+            delete settings;
+        } else {
+            window.findChild<QPushButton *>(button)->click();
+        }
 
         QCOMPARE(browser.asked, QList<QUrl>{QUrl(address)});
         if (opens) {
