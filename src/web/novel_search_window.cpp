@@ -34,8 +34,8 @@ void prepareWebEngine()
     // Qt WebEngine leaves the page out of the accessibility tree on Linux
     // unless told otherwise: a screen reader would meet an empty document.
     // Told so, Chromium builds the page's tree only while a screen reader
-    // (or anything else on the accessibility bus) listens. An explicit 0
-    // from the environment stays.
+    // (or anything else on the accessibility bus) listens. A value the
+    // environment already has stays.
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
