@@ -11,6 +11,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 // The icons are compiled into this static library; a linker drops them
 // unless something refers to them.
 static void 载入程序资源() { Q_INIT_RESOURCE(program); }
@@ -169,9 +171,11 @@ void 主窗口::文本_片段被改变(int position, int, int added)
 {
     if (added < kLongestWordToWrap || m_ui->文本->wordWrapMode() == QTextOption::WrapAnywhere)
         return;
+    // setPlainText() reports the block end as added too: one past the text.
     QTextCursor cursor(m_ui->文本->document());
-    cursor.setPosition(position);
-    cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+    const int end = m_ui->文本->document()->characterCount() - 1;
+    cursor.setPosition(std::min(position, end));
+    cursor.setPosition(std::min(position + added, end), QTextCursor::KeepAnchor);
     if (hasUnbreakableRun(cursor.selectedText()))
         m_ui->文本->setWordWrapMode(QTextOption::WrapAnywhere);
 }

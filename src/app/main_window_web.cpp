@@ -1,6 +1,7 @@
 // The panel's ways to the web: the novel search in a window of its own,
 // the feedback page and the home page in the default browser.
 #include "app/main_window.h"
+#include "app/runtime/browser.h"
 #include "program_settings.h"
 
 namespace app {
@@ -18,8 +19,9 @@ void 主窗口::按钮3_被单击()
         加入朗读按键(*m_search);
 }
 
-void 主窗口::按钮5_被单击() { runtime::openUrl(QString::fromUtf16(settings::build::kMicroblogPage)); }
+// Without a browser the person is told, and may copy the address instead.
+void 主窗口::按钮5_被单击() { runtime::openUrlOrOfferCopy(this, QString::fromUtf16(settings::build::kMicroblogPage)); }
 
-void 主窗口::按钮8_被单击() { runtime::openUrl(QString::fromUtf16(settings::build::kHomePage)); }
+void 主窗口::按钮8_被单击() { runtime::openUrlOrOfferCopy(this, QString::fromUtf16(settings::build::kHomePage)); }
 
 } // namespace app

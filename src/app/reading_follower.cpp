@@ -13,6 +13,10 @@ ReadingFollower::ReadingFollower(QPlainTextEdit &box)
 {
     connect(m_box.verticalScrollBar(), &QScrollBar::valueChanged, this, &ReadingFollower::scrolled);
     connect(m_box.horizontalScrollBar(), &QScrollBar::valueChanged, this, &ReadingFollower::scrolled);
+    connect(m_box.document(), &QTextDocument::contentsChange, this, &ReadingFollower::textChanged);
+    // A skin is a style sheet on the whole application: the box hears of it
+    // as a new style and a new palette.
+    m_box.installEventFilter(this);
 }
 
 void ReadingFollower::heardAt(qsizetype position)
@@ -32,7 +36,7 @@ void ReadingFollower::heardAt(qsizetype position)
     highlight();
 }
 
-void ReadingFollower::highlight()
+void ReadingFollower::paintHighlight()
 {
     QTextEdit::ExtraSelection sentence;
     sentence.cursor = QTextCursor(m_box.document());
@@ -41,6 +45,11 @@ void ReadingFollower::highlight()
     sentence.format.setBackground(m_box.palette().color(QPalette::Highlight));
     sentence.format.setForeground(m_box.palette().color(QPalette::HighlightedText));
     m_box.setExtraSelections({sentence});
+}
+
+void ReadingFollower::highlight()
+{
+    paintHighlight();
 
     // Setting the caret scrolls to it; the view is put back, and then moved
     // from where the person saw it, if it follows.
@@ -88,6 +97,24 @@ void ReadingFollower::clear()
     m_box.setExtraSelections({});
     m_begin = m_end = 0;
     m_following = true;
+}
+
+bool ReadingFollower::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool newLook = event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange;
+    if (watched == &m_box && newLook && m_begin != m_end)
+        paintHighlight();
+    return QObject::eventFilter(watched, event);
+}
+
+// Any edit, even one after the sentence, may have left its end beyond the
+// text; the next word heard highlights its sentence again.
+void ReadingFollower::textChanged()
+{
+    if (m_begin == m_end)
+        return;
+    m_box.setExtraSelections({});
+    m_begin = m_end = 0;
 }
 
 void ReadingFollower::scrolled()

@@ -10,6 +10,9 @@ namespace app {
 // follows it too.
 // Once the person scrolls away by hand the view stays where they put it,
 // until they scroll the highlight back into view or a new reading starts.
+// The highlight takes the colours of the skin in use, and a new skin
+// repaints it at once. When the box's text changes, the highlight goes: the
+// positions it stood at name other characters now.
 class ReadingFollower final : public QObject {
 public:
     explicit ReadingFollower(QPlainTextEdit &box);
@@ -26,9 +29,14 @@ public:
     qsizetype sentenceBegin() const { return m_begin; }
     qsizetype sentenceEnd() const { return m_end; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void highlight();
     void keepNearMiddle();
+    void paintHighlight();
+    void textChanged();
     void scrolled();
     bool highlightInView() const;
 

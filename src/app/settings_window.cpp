@@ -1,5 +1,6 @@
 #include "app/settings_window.h"
 
+#include "app/runtime/browser.h"
 #include "app/skin_steps.h"
 #include "app/volume_steps.h"
 #include "program_settings.h"
@@ -107,6 +108,9 @@ bool 设置窗口::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void 设置窗口::超级链接框1_被单击() { runtime::openUrl(QString::fromUtf16(settings::build::kHomePage)); }
+void 设置窗口::超级链接框1_被单击()
+{
+    runtime::openUrlOrOfferCopy(this, QString::fromUtf16(settings::build::kHomePage));
+}
 
 } // namespace app

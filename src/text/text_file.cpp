@@ -25,6 +25,27 @@ const QString 导出页脚 = QStringLiteral("\r\n\r\n欢迎您为本程序提出
 // seconds.
 constexpr qsizetype kDetectorSample = 256 * 1024;
 
+// Every line break as CR LF: a lone LF or a lone CR becomes CR LF, a CR LF
+// stays as it is, and every other character is kept.
+QString withCrLf(const QString &content)
+{
+    QString lines;
+    lines.reserve(content.size() + content.count(u'\n') + 2);
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const QChar c = content[i];
+        if (c == u'\n') {
+            lines += QStringLiteral("\r\n");
+        } else if (c == u'\r') {
+            lines += QStringLiteral("\r\n");
+            if (i + 1 < content.size() && content[i + 1] == u'\n')
+                ++i; // already CR LF
+        } else {
+            lines += c;
+        }
+    }
+    return lines;
+}
+
 qsizetype codeUnitSize(QStringConverter::Encoding encoding)
 {
     switch (encoding) {
@@ -178,7 +199,7 @@ QString 导入文件文本(QByteArrayView bytes)
 
 QByteArray 导出文本字节(const QString &content)
 {
-    return ansi::encode(导出页眉 + content + 导出页脚 + QString::fromUtf16(settings::build::kContactEmail));
+    return ansi::encode(导出页眉 + withCrLf(content) + 导出页脚 + QString::fromUtf16(settings::build::kContactEmail));
 }
 
 bool 整体写入(const QString &path, QByteArrayView bytes)

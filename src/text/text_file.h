@@ -35,7 +35,9 @@ std::optional<QByteArray> 读到零字节为止(QFile &file);
 QString 导入文件文本(QByteArrayView bytes);
 
 // What an export writes: the thank-you header, the content, the footer with
-// the contact address, all in the code page.
+// the contact address, all in the code page. Every line ends in CR LF, as
+// the fixed header and footer always have: the content's LF, CR LF or lone
+// CR each become one CR LF, and nothing else of it changes.
 QByteArray 导出文本字节(const QString &content);
 
 // Replaces the file in one step (temporary file beside it, then renamed),

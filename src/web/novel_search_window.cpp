@@ -31,6 +31,13 @@ void 小说搜索窗口::按钮1_被单击() { m_ui->超文本浏览框1->setUrl
 void prepareWebEngine()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Qt WebEngine leaves the page out of the accessibility tree on Linux
+    // unless told otherwise: a screen reader would meet an empty document.
+    // Told so, Chromium builds the page's tree only while a screen reader
+    // (or anything else on the accessibility bus) listens. A value the
+    // environment already has stays.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         std::fputs("nuoou-reader: running as root, so the web view's sandbox is off\n", stderr);

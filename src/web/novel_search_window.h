@@ -32,8 +32,9 @@ private:
 };
 
 // Before the application object exists: the web view's Chromium wants a
-// shared GL context, and its sandbox cannot run for root; a process running
-// as root (tests, CI) turns it off and says so.
+// shared GL context, its pages are to reach screen readers, and its sandbox
+// cannot run for root; a process running as root (tests, CI) turns it off
+// and says so.
 void prepareWebEngine();
 
 } // namespace web

@@ -1,22 +1,19 @@
 #pragma once
 
 #include <QString>
-#include <QStringView>
 #include <QUrl>
 
 namespace web {
 
-// The fixed start of every novel search: the search engine's custom-search
-// page for the product's own engine `engineId` at `host`, ending in the
-// fragment that the searched words are appended to.
-QString 小说搜索地址前缀(QStringView host, QStringView engineId);
-
-// The same for the host and engine the program was built with.
+// The fixed start of every novel search: the search engine's results page
+// the program was built with, ending where the searched words go
+// ("https://www.baidu.com/s?wd=").
 QString 小说搜索地址前缀();
 
-// The address the view goes to for `words`, appended to `prefix` as they
-// are. The view takes them as characters: blanks and characters beyond
-// ASCII travel percent-encoded in UTF-8, as the page expects.
+// The address the view goes to for `words`, appended to `prefix`. Every
+// character that is not a letter, a digit or one of "-._~" travels
+// percent-encoded in UTF-8, so blanks, "&", "#", "+" and "%" stay part of
+// the words and Chinese reaches the engine as it expects.
 QUrl 搜索地址(const QString &prefix, const QString &words);
 
 } // namespace web

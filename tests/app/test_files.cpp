@@ -155,17 +155,21 @@ private slots:
     void export_frames_the_text_exactly_data()
     {
         QTest::addColumn<QString>("content");
-        QTest::newRow("lines and GBK") << QStringLiteral("第一行\n第二行 abc");
-        QTest::newRow("empty box") << QString();
+        QTest::addColumn<QString>("lines"); // as the file has them, CR LF like the frame
+        QTest::newRow("lines and GBK") << QStringLiteral("第一行\n第二行 abc")
+                                       << QStringLiteral("第一行\r\n第二行 abc");
+        QTest::newRow("pasted CR LF") << QStringLiteral("甲\r\n\r\n乙\r\n") << QStringLiteral("甲\r\n\r\n乙\r\n");
+        QTest::newRow("empty box") << QString() << QString();
     }
     void export_frames_the_text_exactly()
     {
         QFETCH(QString, content);
+        QFETCH(QString, lines);
         window->设置文本内容(content);
         answerFile(path("导出.txt"));
         window->控件().按钮9->click();
         const QByteArray written = contentOf(path("导出.txt"));
-        QCOMPARE(written, kHeader + ansi::encode(content) + kFooter);
+        QCOMPARE(written, kHeader + ansi::encode(lines) + kFooter);
         QCOMPARE(kHeader.size(), 36);
         QCOMPARE(kFooter.size() - qsizetype(std::char_traits<char16_t>::length(settings::build::kContactEmail)), 42);
         QVERIFY(prompts->messages.empty());

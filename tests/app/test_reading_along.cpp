@@ -2,10 +2,14 @@
 // call: pausing on F6, reading from the cursor (F5) or the selection
 // (Shift+F5), the sentence being heard highlighted and followed, and the
 // place reached in an imported file found again after a restart.
+#include "app/settings_window.h"
+#include "skin_engine/skin_block.h"
 #include "support/main_window_fixture.h"
+#include "ui_settings_window.h"
 
 #include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -14,7 +18,22 @@ using State = speech::SpeechEngine::State;
 namespace {
 const QString 欢迎语 = QStringLiteral("欢迎使用糯鸥语音朗读助手！程序即将开始朗读，请稍候。。");
 const QString 三句 = QStringLiteral("第一句话。第二句话！第三句话？");
+
+// A book longer than a word the box wraps at its ends, one sentence a line.
+QString book(int sentences, const QString &word = QStringLiteral("句话"))
+{
+    QString text;
+    for (int i = 0; i < sentences; ++i)
+        text += QStringLiteral("第%1%2。\n").arg(i).arg(word);
+    return text;
+}
+
+// What happens to the box while, or after, a sentence near its end is
+// highlighted.
+enum class Change { Replaced, SetWhole, Imported, ClearedAndRestored, ReplacedThenScrolled, Edited };
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class ReadingAlongTest : public QObject, MainWindowFixture {
     Q_OBJECT
@@ -139,6 +158,47 @@ private slots:
         QCOMPARE(highlighted(), std::make_pair(-1, -1));
     }
 
+    // A skin chosen in the settings window repaints the highlight in its
+    // colours at once, not only from the next sentence on.
+    void a_new_skin_repaints_the_highlight()
+    {
+        open();
+        window->设置文本内容(三句);
+        ui().朗读->click();
+        engine().reach(欢迎语.size() + 7, 1);
+        QCOMPARE(highlighted(), std::make_pair(5, 10));
+        const auto colours = [this] {
+            const QTextCharFormat format = ui().文本->extraSelections().value(0).format;
+            return std::make_pair(format.background().color(), format.foreground().color());
+        };
+        const auto plain = colours();
+        QCOMPARE(plain.first, ui().文本->palette().color(QPalette::Highlight));
+
+        ui().按钮4->click();
+        app::设置窗口 *settings = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *found = dynamic_cast<app::设置窗口 *>(w); found && found->isVisible())
+                settings = found;
+        QVERIFY(settings);
+        for (int skin : {3, 12}) {
+            settings->控件().组合框1->setCurrentIndex(skin);
+            settings->控件().按钮2->click(); // 应用
+            // The recording engine changes no look: the block's sheet goes on
+            // the application as the skin engine puts it there.
+            const auto sheet = skin::readSkinBlock(env->skinCalls->back().bytes);
+            QVERIFY(sheet && !sheet->isEmpty());
+            qApp->setStyleSheet(*sheet);
+            const QPalette skinned = ui().文本->palette();
+            QVERIFY(skinned.color(QPalette::Highlight) != plain.first);
+            QCOMPARE(colours(),
+                     std::make_pair(skinned.color(QPalette::Highlight), skinned.color(QPalette::HighlightedText)));
+            QCOMPARE(highlighted(), std::make_pair(5, 10)); // the same sentence
+        }
+        qApp->setStyleSheet(QString()); // the plain look again
+        QCOMPARE(colours(), plain);
+        delete settings;
+    }
+
     // The view follows the highlight, stops following once the person
     // scrolls away, and follows again when they scroll back.
     void the_view_follows_until_scrolled_away()
@@ -203,6 +263,69 @@ private slots:
         import(path);
         QVERIFY(status() != QStringLiteral("已定位到上次朗读的位置"));
         QVERIFY(menuEntries().contains(QStringLiteral("从上次停止处继续 (off)")));
+    }
+
+    // No position the box had before its text changed is used on the new
+    // text: Qt would warn that it is out of range, and a highlight there
+    // would mark characters that are not being read.
+    void a_new_text_leaves_no_position_behind_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("reading"); // the change comes while the voice reads
+        QTest::newRow("replaced after the reading") << Change::Replaced << false;
+        QTest::newRow("replaced while reading") << Change::Replaced << true;
+        QTest::newRow("set whole, as a screen reader may") << Change::SetWhole << false;
+        QTest::newRow("a book imported") << Change::Imported << false;
+        QTest::newRow("a book imported while reading") << Change::Imported << true;
+        QTest::newRow("cleared and restored") << Change::ClearedAndRestored << false;
+        QTest::newRow("replaced, then scrolled") << Change::ReplacedThenScrolled << true;
+        QTest::newRow("the start deleted") << Change::Edited << true;
+    }
+    void a_new_text_leaves_no_position_behind()
+    {
+        QFETCH(Change, change);
+        QFETCH(bool, reading);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("out of range")));
+        const QString longer = book(600);
+        const QString shorter = book(400, QStringLiteral("字"));
+        const QString path = writeBook(QStringLiteral("短书.txt"), shorter.toUtf8());
+        open();
+        window->设置文本内容(longer);
+        ui().朗读->click();
+        engine().reach(欢迎语.size() + longer.indexOf(QStringLiteral("第590句")), 1);
+        QVERIFY(highlighted().first > shorter.size());
+        if (!reading)
+            ui().停止->click();
+
+        switch (change) {
+        case Change::Replaced: window->设置文本内容(shorter); break;
+        case Change::SetWhole: ui().文本->setPlainText(shorter); break;
+        case Change::Imported: import(path); break;
+        case Change::ClearedAndRestored:
+            window->设置文本内容(shorter);
+            ui().按钮6->click(); // 清空内容 keeps the text for 还原内容
+            ui().按钮7->click();
+            break;
+        case Change::ReplacedThenScrolled:
+            window->设置文本内容(shorter);
+            ui().文本->verticalScrollBar()->setValue(0);
+            ui().文本->verticalScrollBar()->setValue(ui().文本->verticalScrollBar()->maximum());
+            break;
+        case Change::Edited: {
+            QTextCursor start(ui().文本->document());
+            start.setPosition(100, QTextCursor::KeepAnchor);
+            start.removeSelectedText();
+            break;
+        }
+        }
+        QCOMPARE(highlighted(), std::make_pair(-1, -1));
+        QCOMPARE(ui().文本->toPlainText().size() < longer.size(), true);
+        QTest::qWait(50); // what the change left for later
+        ui().文本->verticalScrollBar()->setValue(ui().文本->verticalScrollBar()->maximum());
+        if (reading && change != Change::Imported) { // the voice goes on: its next sentence is found in the new text
+            engine().reach(欢迎语.size() + 3, 1);
+            QVERIFY(highlighted().second <= ui().文本->document()->characterCount());
+        }
     }
 };
 

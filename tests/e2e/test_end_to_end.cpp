@@ -603,13 +603,15 @@ private slots:
         QVERIFY(click(k按钮2中心));
         STEP(reader.waitFor(k按钮9));
 
-        // The text export shows what the box holds, framed.
+        // The text export shows what the box holds, framed, its lines ending
+        // in CR LF as the frame's do.
         const QString textPath = files.filePath("exported");
         QVERIFY(click(k导出文本中心));
         STEP(chooseFile("请选择 Ar-vex朗读助手 文本保存位置：", textPath, kSave));
         QVERIFY2(waitForFile(textPath + ".txt"), "no text file was written");
         const QByteArray bytes = readFile(textPath + ".txt");
-        QVERIFY2(bytes.startsWith(ansi::encode(u"谢谢您使用 Ar-vex朗读助手 V1.2！\r\n\r\n") + book),
+        QVERIFY2(bytes.startsWith(ansi::encode(u"谢谢您使用 Ar-vex朗读助手 V1.2！\r\n\r\n")
+                                  + QByteArray(book).replace("\n", "\r\n")),
                  bytes.left(200).toHex().constData());
         QVERIFY(bytes.contains(ansi::encode(u"\r\n\r\n欢迎您为本程序提出意见！\r\n作者E-mail：")));
 

@@ -1,5 +1,5 @@
 // Importing a text file: which files are opened at all, where the text ends,
-// and which encoding its bytes are read in.
+// and which encoding its bytes are read in; and what an export writes.
 #include "base/ansi_codec.h"
 #include "text/text_file.h"
 
@@ -184,6 +184,52 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, opened);
         QCOMPARE(opens(QDir(dir.path()).absoluteFilePath(name)), opened);
+    }
+
+    // The fixed header and footer end their lines in CR LF, so the content
+    // between them does as well, whatever line breaks it came with.
+    void an_export_ends_every_line_in_cr_lf_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("written"); // between the header and the footer
+        QTest::newRow("nothing") << QString() << QString();
+        QTest::newRow("one line") << "第一行 abc"
+                                  << "第一行 abc";
+        QTest::newRow("LF") << "第一行\n第二行"
+                            << "第一行\r\n第二行";
+        QTest::newRow("CR LF stays") << "第一行\r\n第二行"
+                                     << "第一行\r\n第二行";
+        QTest::newRow("lone CR") << "第一行\r第二行"
+                                 << "第一行\r\n第二行";
+        QTest::newRow("mixed") << "a\r\nb\nc\rd"
+                               << "a\r\nb\r\nc\r\nd";
+        QTest::newRow("empty lines") << "\n\n甲\n\n"
+                                     << "\r\n\r\n甲\r\n\r\n";
+        QTest::newRow("LF CR is two breaks") << "甲\n\r乙"
+                                             << "甲\r\n\r\n乙";
+        QTest::newRow("CR CR LF") << "甲\r\r\n乙"
+                                  << "甲\r\n\r\n乙";
+        QTest::newRow("breaks at both ends") << "\r\n甲\n"
+                                             << "\r\n甲\r\n";
+        QTest::newRow("blanks and tabs kept") << " \t甲 \n\t乙 "
+                                              << " \t甲 \r\n\t乙 ";
+    }
+    void an_export_ends_every_line_in_cr_lf()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, written);
+        const QByteArray header = ansi::encode(u"谢谢您使用 Ar-vex朗读助手 V1.2！\r\n\r\n");
+        const QByteArray frame = text::导出文本字节(QString());
+        QVERIFY(frame.startsWith(header));
+        const QByteArray bytes = text::导出文本字节(content);
+        QCOMPARE(bytes, header + ansi::encode(written) + frame.mid(header.size()));
+        // One line ending throughout: no LF without its CR, no CR without its LF.
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n')
+                QVERIFY2(i > 0 && bytes[i - 1] == '\r', qPrintable(QStringLiteral("LF at %1").arg(i)));
+            if (bytes[i] == '\r')
+                QVERIFY2(i + 1 < bytes.size() && bytes[i + 1] == '\n', qPrintable(QStringLiteral("CR at %1").arg(i)));
+        }
     }
 };
 

@@ -1,7 +1,8 @@
 // The novel search window on the real display, with its web view pointed at
 // a page this test serves on 127.0.0.1: the view really loads and shows it,
-// searches replace each other, a page that cannot load shows the view's own
-// error page, and the main window opens one search window at a time.
+// searches replace each other, a screen reader reads the page, a page that
+// cannot load shows the view's own error page, and the main window opens one
+// search window at a time.
 #include "app/main_window.h"
 #include "support/test_platform.h"
 #include "ui_main_window.h"
@@ -9,6 +10,7 @@
 #include "web/novel_search_window.h"
 #include "web/search_address.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -42,12 +44,29 @@ public:
             }
         });
     }
-    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+    // A results page here, as the program's search engine has one.
+    QString searchPage() const { return QStringLiteral("http://127.0.0.1:%1/s?wd=").arg(m_server.serverPort()); }
     QByteArrayList requests;
 
 private:
     QTcpServer m_server;
 };
+
+// Every text a screen reader finds under `node`: names, values and the text
+// of text nodes.
+QStringList accessibleTexts(QAccessibleInterface *node, int depth = 0)
+{
+    QStringList texts;
+    if (!node || !node->isValid() || depth > 40)
+        return texts;
+    texts << node->text(QAccessible::Name) << node->text(QAccessible::Value);
+    if (QAccessibleTextInterface *text = node->textInterface())
+        texts << text->text(0, text->characterCount());
+    for (int i = 0; i < node->childCount(); ++i)
+        texts << accessibleTexts(node->child(i), depth + 1);
+    texts.removeAll(QString());
+    return texts;
+}
 
 } // namespace
 
@@ -76,26 +95,47 @@ private slots:
 
     void the_view_shows_the_page_found()
     {
-        web::小说搜索窗口 window(web::小说搜索地址前缀(site.host(), u"id"));
+        web::小说搜索窗口 window(site.searchPage());
         window.show();
         auto &view = *window.控件().超文本浏览框1;
         search(window, QStringLiteral("红楼梦"), true); // Enter in the box searches
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), QStringLiteral("本地书页"), kLoadTimeout);
-        QVERIFY(site.requests.first().startsWith("GET /cse?cx=id&ie=UTF-8")); // then perhaps its icon
-        QCOMPARE(view.url().fragment(QUrl::FullyDecoded), QStringLiteral("gsc.tab=0&gsc.q=红楼梦"));
+        // The words as the engine gets them, then perhaps the page's icon.
+        QCOMPARE(site.requests.first(), QByteArray("GET /s?wd=%E7%BA%A2%E6%A5%BC%E6%A2%A6 HTTP/1.1"));
+        const auto words = [&view] {
+            return QUrlQuery(view.url()).queryItemValue(QStringLiteral("wd"), QUrl::FullyDecoded);
+        };
+        QCOMPARE(words(), QStringLiteral("红楼梦"));
 
-        // The next search replaces the first; an empty one goes to the prefix alone.
-        search(window, QStringLiteral("西游记"));
-        QTRY_COMPARE_WITH_TIMEOUT(view.url().fragment(QUrl::FullyDecoded), QStringLiteral("gsc.tab=0&gsc.q=西游记"),
-                                  kLoadTimeout);
+        // The next search replaces the first; an empty one goes to the page alone.
+        search(window, QStringLiteral("西游记 & 水浒"));
+        QTRY_COMPARE_WITH_TIMEOUT(words(), QStringLiteral("西游记 & 水浒"), kLoadTimeout);
         search(window, QString());
-        QTRY_COMPARE_WITH_TIMEOUT(view.url(), QUrl(web::小说搜索地址前缀(site.host(), u"id")), kLoadTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(view.url(), QUrl(site.searchPage()), kLoadTimeout);
+    }
+
+    // What the search found reaches a screen reader: the page's heading is
+    // in the accessibility tree under the view, not an empty document.
+    void a_screen_reader_reads_the_page_found()
+    {
+        // The accessibility bridge comes up once it has reached the bus.
+        if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000))
+            QSKIP("no accessibility bus to be active on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 and AT-SPI)");
+        web::小说搜索窗口 window(site.searchPage());
+        window.show();
+        auto &view = *window.控件().超文本浏览框1;
+        search(window, QStringLiteral("红楼梦"));
+        QTRY_COMPARE_WITH_TIMEOUT(view.title(), QStringLiteral("本地书页"), kLoadTimeout);
+        QStringList texts;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (texts = accessibleTexts(QAccessible::queryAccessibleInterface(&view))).contains(QStringLiteral("红楼梦")),
+            qPrintable(texts.join(u'|')), kLoadTimeout);
     }
 
     // No network: the view's own error page, never a blank window.
     void a_page_that_cannot_load_shows_the_error_page()
     {
-        web::小说搜索窗口 window(web::小说搜索地址前缀(u"127.0.0.1:1", u"id"));
+        web::小说搜索窗口 window(QStringLiteral("http://127.0.0.1:1/s?wd="));
         window.show();
         search(window, QStringLiteral("三国演义"));
         // The page answers later, and once more (empty) when it goes away:

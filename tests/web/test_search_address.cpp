@@ -1,5 +1,5 @@
-// The novel search's address: the prefix piece by piece, and what the view
-// is sent for the words a person types.
+// The novel search's address: the results page the program was built with,
+// and what the view is sent for the words a person types.
 #include "web/search_address.h"
 
 #include <QtTest>
@@ -8,60 +8,52 @@ class SearchAddressTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_prefix_piece_by_piece()
+    // A results page over HTTPS, whose last query item takes the words.
+    void the_built_in_page_takes_the_words_last()
     {
-        const QString prefix = web::小说搜索地址前缀(u"search.example", u"0123:ab cd");
-        QCOMPARE(prefix,
-                 QStringLiteral("http://search.example/cse?cx=0123%3Aab%20cd"
-                                "&ie=UTF-8&q=%E5%85%A8%E8%83%BD&sa=%E6%90%9C%E7%B4%A2&hl=zh_TW"
-                                "&siteurl=search.example%2Fcse%2Fhome%3Fcx%3D0123%3Aab%20cd"
-                                "%26hl%3Dzh_TW&ref=#gsc.tab=0&gsc.q="));
-        // Read as an address: the engine's page with its keys, and the
-        // fragment the words go into.
+        const QString prefix = web::小说搜索地址前缀();
         const QUrl url(prefix);
-        QVERIFY(url.isValid());
-        QCOMPARE(url.host(), QStringLiteral("search.example"));
-        QCOMPARE(url.path(), QStringLiteral("/cse"));
-        const QUrlQuery query(url);
-        QCOMPARE(query.queryItemValue(QStringLiteral("cx"), QUrl::FullyDecoded), QStringLiteral("0123:ab cd"));
-        QCOMPARE(query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), QStringLiteral("全能"));
-        QCOMPARE(query.queryItemValue(QStringLiteral("sa"), QUrl::FullyDecoded), QStringLiteral("搜索"));
-        QCOMPARE(query.queryItemValue(QStringLiteral("siteurl"), QUrl::FullyDecoded),
-                 QStringLiteral("search.example/cse/home?cx=0123:ab cd&hl=zh_TW"));
-        QCOMPARE(url.fragment(), QStringLiteral("gsc.tab=0&gsc.q="));
-        QVERIFY(web::小说搜索地址前缀().startsWith(QStringLiteral("http://")));
+        QVERIFY2(url.isValid(), qPrintable(prefix));
+        QCOMPARE(url.scheme(), QStringLiteral("https"));
+        QVERIFY(!url.host().isEmpty());
+        QVERIFY(!url.hasFragment());
+        QVERIFY2(prefix.endsWith(u'='), qPrintable(prefix));
+        const auto items = QUrlQuery(url).queryItems();
+        QVERIFY(!items.isEmpty() && items.last().second.isEmpty());
     }
 
-    void the_words_go_into_the_fragment_as_typed_data()
+    void the_words_are_one_query_item_data()
     {
         QTest::addColumn<QString>("words");
-        QTest::addColumn<QString>("fragment"); // as the address carries it
-        QTest::addColumn<QString>("read");     // as the page reads it back
-        QTest::newRow("ASCII") << QStringLiteral("Dune") << QStringLiteral("gsc.tab=0&gsc.q=Dune")
-                               << QStringLiteral("gsc.tab=0&gsc.q=Dune");
-        QTest::newRow("blanks") << QStringLiteral("red chamber ") << QStringLiteral("gsc.tab=0&gsc.q=red%20chamber%20")
-                                << QStringLiteral("gsc.tab=0&gsc.q=red chamber ");
-        QTest::newRow("& and #") << QStringLiteral("a&b#c") << QStringLiteral("gsc.tab=0&gsc.q=a&b%23c")
-                                 << QStringLiteral("gsc.tab=0&gsc.q=a&b#c");
-        QTest::newRow("Chinese") << QStringLiteral("红楼梦")
-                                 << QStringLiteral("gsc.tab=0&gsc.q=%E7%BA%A2%E6%A5%BC%E6%A2%A6")
-                                 << QStringLiteral("gsc.tab=0&gsc.q=红楼梦");
-        QTest::newRow("nothing") << QString() << QStringLiteral("gsc.tab=0&gsc.q=")
-                                 << QStringLiteral("gsc.tab=0&gsc.q=");
+        QTest::addColumn<QByteArray>("sent"); // as the address carries them
+        QTest::newRow("ASCII") << QStringLiteral("Dune") << QByteArray("Dune");
+        QTest::newRow("blanks") << QStringLiteral("red chamber ") << QByteArray("red%20chamber%20");
+        QTest::newRow("& and #") << QStringLiteral("a&b#c") << QByteArray("a%26b%23c");
+        QTest::newRow("+ and =") << QStringLiteral("C++ a=b") << QByteArray("C%2B%2B%20a%3Db");
+        QTest::newRow("% and ?") << QStringLiteral("100% 谁?") << QByteArray("100%25%20%E8%B0%81%3F");
+        QTest::newRow("Chinese") << QStringLiteral("红楼梦") << QByteArray("%E7%BA%A2%E6%A5%BC%E6%A2%A6");
+        QTest::newRow("full-width blank")
+            << QStringLiteral("三国　演义") << QByteArray("%E4%B8%89%E5%9B%BD%E3%80%80%E6%BC%94%E4%B9%89");
+        QTest::newRow("unreserved") << QStringLiteral("a-b_c.d~e") << QByteArray("a-b_c.d~e");
+        QTest::newRow("nothing") << QString() << QByteArray();
     }
-    void the_words_go_into_the_fragment_as_typed()
+    void the_words_are_one_query_item()
     {
         QFETCH(QString, words);
-        QFETCH(QString, fragment);
-        QFETCH(QString, read);
-        const QString prefix = web::小说搜索地址前缀(u"search.example", u"id");
+        QFETCH(QByteArray, sent);
+        // A page of another engine, with a key of its own before the words.
+        const QString prefix = QStringLiteral("https://search.example/s?ie=utf-8&wd=");
         const QUrl url = web::搜索地址(prefix, words);
         QVERIFY(url.isValid());
-        const QByteArray encoded = url.toEncoded();
-        QVERIFY2(encoded.endsWith("#" + fragment.toLatin1()), encoded.constData());
-        QCOMPARE(url.fragment(QUrl::FullyDecoded), read);
-        // Everything before the words is the prefix, untouched.
-        QVERIFY(encoded.startsWith(prefix.left(prefix.indexOf(u'#')).toLatin1()));
+        QCOMPARE(url.toEncoded(), prefix.toLatin1() + sent);
+        // Read back as the engine reads it: the key before, then the words whole.
+        const QUrlQuery query(url);
+        QCOMPARE(query.queryItems(QUrl::FullyDecoded),
+                 (QList<std::pair<QString, QString>>{{QStringLiteral("ie"), QStringLiteral("utf-8")},
+                                                     {QStringLiteral("wd"), words}}));
+        QVERIFY(!url.hasFragment());
+        // The built-in page takes them the same way.
+        QCOMPARE(web::搜索地址(web::小说搜索地址前缀(), words).toEncoded(), web::小说搜索地址前缀().toLatin1() + sent);
     }
 };
 

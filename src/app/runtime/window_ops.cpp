@@ -5,7 +5,6 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFont>
 #include <QGuiApplication>
@@ -17,7 +16,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QTranslator>
-#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
@@ -83,8 +81,6 @@ void moveControl(QWidget &control, int left, int top, int width, int height)
 {
     control.setGeometry(left, top, std::max(width, 0), std::max(height, 0));
 }
-
-bool openUrl(const QString &address) { return QDesktopServices::openUrl(QUrl::fromUserInput(address)); }
 
 bool installChineseTranslation()
 {

@@ -44,9 +44,6 @@ void setOuterHeight(QWidget &window, int height);
 // area. Negative sizes count as 0.
 void moveControl(QWidget &control, int left, int top, int width, int height);
 
-// Hands an address to the desktop's default browser.
-bool openUrl(const QString &address);
-
 // Qt's own texts (dialog buttons, file dialogs) in Chinese, whatever the
 // desktop's language; false when the translation is not installed.
 bool installChineseTranslation();
