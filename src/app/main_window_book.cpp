@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QTextBlock>
 #include <QTextDocument>
 
 namespace app {
@@ -14,6 +15,7 @@ namespace {
 
 const QString 已定位提示 = QStringLiteral("已定位到上次朗读的位置");
 constexpr int kRecentBooks = 10;
+constexpr int kLongestParagraphToPlace = 1'000'000;
 
 } // namespace
 
@@ -45,6 +47,11 @@ void 主窗口::定位到上次朗读位置(const QString &path)
 
 void 主窗口::定位到(qsizetype position)
 {
+    // Putting the caret in a paragraph lays it out whole, which for one line
+    // of hundreds of megabytes takes minutes: there the caret stays.
+    const QTextBlock paragraph = m_ui->文本->document()->findBlock(int(position));
+    if (paragraph.isValid() && paragraph.length() > kLongestParagraphToPlace)
+        return;
     QTextCursor cursor(m_ui->文本->document());
     cursor.setPosition(int(std::clamp<qsizetype>(position, 0, m_ui->文本->document()->characterCount() - 1)));
     m_ui->文本->setTextCursor(cursor);

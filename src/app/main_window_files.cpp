@@ -139,9 +139,18 @@ void 主窗口::导出_被单击()
 // for the active window, which the progress is until it closes.
 主窗口::导出结果 主窗口::导出(const std::vector<渲染项> &items, const QString &label)
 {
-    导出进度 progress(*this, label);
-    auto failure = 渲染(items, progress);
-    return {std::move(failure), progress.cancelled};
+    导出结果 result;
+    bool ours = false;
+    {
+        导出进度 progress(*this, label);
+        result.failure = 渲染(items, progress);
+        result.cancelled = progress.cancelled;
+        ours = progress.dialog.isActiveWindow() || isActiveWindow();
+    }
+    // Not every window manager gives the focus back when the progress goes.
+    if (ours)
+        activateWindow();
+    return result;
 }
 
 // Renders the files in their order with the voice and the speed the window

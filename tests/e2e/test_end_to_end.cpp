@@ -965,9 +965,15 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, expected);
         startIfEnded();
-        const QString path = files.filePath(name);
+        // The pipe lies outside the folder the dialog opens in (where the
+        // last import came from): Qt's dialog will not open a pipe it lists,
+        // only one whose path is typed.
+        const bool pipe = name == u"pipe.txt";
+        if (pipe)
+            QVERIFY(QDir(files.path()).mkpath(QStringLiteral("pipes")));
+        const QString path = files.filePath(pipe ? QStringLiteral("pipes/") + name : name);
         QFile::remove(path);
-        if (name == u"pipe.txt")
+        if (pipe)
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else
             QVERIFY(writeFile(path, content));

@@ -40,8 +40,13 @@ int TrayDisplay::dockedIcons(qint64 pid)
     if (owner == XCB_NONE)
         return 0;
     const quint32 clientBits = ~xcb_get_setup(m_connection)->resource_id_mask;
+    // The panel's windows on the root, or inside the frames a window
+    // manager puts them in.
+    QList<xcb_window_t> tops = children(root());
+    for (const xcb_window_t frame : children(root()))
+        tops += children(frame);
     int count = 0;
-    for (const xcb_window_t top : children(root())) {
+    for (const xcb_window_t top : std::as_const(tops)) {
         if ((top & clientBits) == (owner & clientBits))
             count += windowsBelow(top, pid);
     }
