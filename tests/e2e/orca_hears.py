@@ -165,6 +165,7 @@ def scenario(s, book):
     s.drive("set-text", "text:文件名称(N)：", stdin=wav)
     s.keys("Return")
     s.wait("notification:声音文件已导出到 *", 90)
+    time.sleep(2)  # Orca takes in events in its own time
 
     # Read a little into the book, close, come back: where it was is said.
     s.keys("ctrl+Home", "F5")

@@ -170,8 +170,9 @@ bool Announcer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_window && event->type() == QEvent::WindowActivate && !m_waiting.isEmpty()) {
         m_fallback->stop();
-        // After the window manager's own news of the window, not before.
-        QTimer::singleShot(300, this, [this] {
+        // After the screen reader has taken in that the window is active
+        // again, which it does in its own time.
+        QTimer::singleShot(1000, this, [this] {
             if (!m_waiting.isEmpty())
                 show(std::exchange(m_waiting, {}));
         });
