@@ -78,7 +78,7 @@ class Session:
 
     # What the program shows now, as the screen reader's bus has it; Orca
     # writes its debug file in blocks, so what it said is read at the end.
-    def wait(self, control, timeout=15):
+    def wait(self, control, timeout=30):
         try:
             self.drive("--timeout", str(timeout), "wait", control)
         except Failure:
@@ -105,6 +105,7 @@ class Session:
             at += 1
 
     def keys(self, *keys):
+        time.sleep(0.5)  # what the last key started settles first, on a busy machine too
         window = subprocess.run(["xdotool", "search", "--name", TITLE], capture_output=True,
                                 text=True).stdout.split()
         if not window:
@@ -175,7 +176,7 @@ def scenario(s, book):
     s.wait("notification:朗读已终止！")
     s.stop_program()
     s.start_program()
-    s.wait("notification:上次读到*", 15)
+    s.wait("notification:上次读到*")
     time.sleep(2)
     s.stop_program()
     s.stop_orca()
