@@ -14,10 +14,10 @@ struct 设置项 {
     QStringView 键;
 };
 
-inline constexpr 设置项 皮肤项{u"Skin", u"hbq"};   // skin index, "0" … "32" or "-1"
-inline constexpr 设置项 音量项{u"Sound", u"size"}; // volume slider position, "1" … "101"
-inline constexpr 设置项 速度项{u"HBQ", u"HBQ"};    // speed slider position, "1" … "50"
-inline constexpr 设置项 声音项{u"Voice", u"id"};   // the voice chosen, by the engine's id for it
+inline constexpr 设置项 皮肤项{u"Skin", u"hbq"};       // skin index, "0" … "32" or "-1"
+inline constexpr 设置项 音量项{u"Sound", u"size"};     // volume slider position, "1" … "101"
+inline constexpr 设置项 速度项{u"HBQ", u"HBQ"};        // speed slider position, "1" … "50"
+inline constexpr 设置项 声音项{u"Voice", u"id"};       // the voice chosen, by the engine's id for it
 inline constexpr 设置项 文件夹项{u"Files", u"folder"}; // where the last import came from
 // The window's place and size, "x,y,width,height", without the panel.
 inline constexpr 设置项 窗口位置项{u"Window", u"geometry"};

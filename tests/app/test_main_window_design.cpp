@@ -165,8 +165,9 @@ private slots:
             "Ar-vex批量处理-bat|*.bat|Ar-vex配置文本-ini|*.ini|Ar-vex安装信息-inf|*.inf|"
             "Ar-vex层叠样式表-css|*.css");
         const QString textExtensions = QStringLiteral(".txt|.log|.dic|.bat|.ini|.inf|.css");
-        QTest::newRow("导入文本") << false << QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置：") << texts
-                                  << textExtensions;
+        // The import offers every file as well.
+        QTest::newRow("导入文本") << false << QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置：")
+                                  << texts + QStringLiteral("|所有文件|*") << textExtensions + u'|';
         QTest::newRow("导出文本") << true << QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置：") << texts
                                   << textExtensions;
         QTest::newRow("声音") << true << QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录：")

@@ -114,9 +114,9 @@ private slots:
         QString longer = big + u'书';
         QString cutEnd = big;
         cutEnd[cutEnd.size() - 1] = u'画';
-        const QByteArrayList digests{settings::textDigest(big), settings::textDigest(changed),
+        const QByteArrayList digests{settings::textDigest(big),    settings::textDigest(changed),
                                      settings::textDigest(longer), settings::textDigest(cutEnd),
-                                     settings::textDigest(kBook), settings::textDigest(kBook + u' ')};
+                                     settings::textDigest(kBook),  settings::textDigest(kBook + u' ')};
         for (qsizetype i = 0; i < digests.size(); ++i)
             for (qsizetype j = i + 1; j < digests.size(); ++j)
                 QVERIFY2(digests[i] != digests[j], qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
