@@ -42,12 +42,14 @@ int TrayDisplay::dockedIcons(qint64 pid)
     const quint32 clientBits = ~xcb_get_setup(m_connection)->resource_id_mask;
     // The panel's windows on the root, or inside the frames a window
     // manager puts them in.
+    const auto panels = [&](xcb_window_t window) { return (window & clientBits) == (owner & clientBits); };
     QList<xcb_window_t> tops = children(root());
     for (const xcb_window_t frame : children(root()))
-        tops += children(frame);
+        if (!panels(frame))
+            tops += children(frame);
     int count = 0;
     for (const xcb_window_t top : std::as_const(tops)) {
-        if ((top & clientBits) == (owner & clientBits))
+        if (panels(top))
             count += windowsBelow(top, pid);
     }
     return count;
