@@ -90,7 +90,8 @@ ReadingView::ReadingView(QWidget &window, QPlainTextEdit &box, QLabel &statusLin
     m_layout = new SpacedLineLayout(&document);
     m_layout->setPaintDevice(box.viewport());
     document.setDocumentLayout(m_layout); // the box's text control follows it
-    box.viewport()->installEventFilter(this);
+    m_viewport = box.viewport();
+    m_viewport->installEventFilter(this);
 
     m_larger = addAction(QStringLiteral("放大字号"),
                          {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
@@ -198,7 +199,9 @@ void ReadingView::addToMenu(QMenu &menu)
 // Ctrl and the wheel over the box change the letter size, a size a step.
 bool ReadingView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_box.viewport() && event->type() == QEvent::Wheel) {
+    // The box's own pointer, kept: while the box is destroyed its viewport
+    // still hears events, and the box is no longer a scroll area to ask.
+    if (watched == m_viewport && event->type() == QEvent::Wheel) {
         const auto &wheel = static_cast<const QWheelEvent &>(*event);
         if (wheel.modifiers() & Qt::ControlModifier) {
             m_wheel += wheel.angleDelta().y();

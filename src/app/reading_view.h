@@ -59,6 +59,7 @@ private:
 
     QWidget &m_window;
     QPlainTextEdit &m_box;
+    QObject *m_viewport = nullptr; // the box's, kept to compare with
     QLabel &m_statusLine;
     const settings::配置文件 &m_settings;
     SpacedLineLayout *m_layout;

@@ -54,7 +54,9 @@ private:
 
 // Every text a screen reader finds under `node`: names, values and the text
 // of text nodes.
-QStringList accessibleTexts(QAccessibleInterface *node, int depth = 0)
+// The web engine's interfaces come from a library built without type
+// information, which UBSan's check of virtual calls cannot see through.
+__attribute__((no_sanitize("vptr"))) QStringList accessibleTexts(QAccessibleInterface *node, int depth = 0)
 {
     QStringList texts;
     if (!node || !node->isValid() || depth > 40)
