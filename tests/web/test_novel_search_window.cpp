@@ -62,7 +62,9 @@ __attribute__((no_sanitize("vptr"))) QStringList accessibleTexts(QAccessibleInte
     if (!node || !node->isValid() || depth > 40)
         return texts;
     texts << node->text(QAccessible::Name) << node->text(QAccessible::Value);
-    if (QAccessibleTextInterface *text = node->textInterface())
+    // Asked here, not through the header's inline textInterface(), which
+    // the attribute above does not cover.
+    if (auto *text = static_cast<QAccessibleTextInterface *>(node->interface_cast(QAccessible::TextInterface)))
         texts << text->text(0, text->characterCount());
     for (int i = 0; i < node->childCount(); ++i)
         texts << accessibleTexts(node->child(i), depth + 1);
