@@ -357,13 +357,25 @@ private slots:
     void types_and_pastes_chinese_text()
     {
         QVERIFY(window);
-        STEP(reader.setText(k文本, QString()));
-        QVERIFY(click(k文本中心));
         const QString typed = QStringLiteral("你好，世界。");
-        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
-                                   {"windowfocus", "--sync", QString::number(window), "type", "--delay", "30", typed}),
-                 0);
-        QTRY_COMPARE_WITH_TIMEOUT(reader.text(k文本).value_or(QStringLiteral("?")), typed, 10000);
+        // xdotool types a Chinese character by remapping a spare key for
+        // it; on a busy display the program may see a key before its new
+        // mapping and drop it. A person's input method has no such race, so
+        // typing goes again, a few times at most.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            STEP(reader.setText(k文本, QString()));
+            QVERIFY(click(k文本中心));
+            QCOMPARE(
+                QProcess::execute(QStringLiteral("xdotool"),
+                                  {"windowfocus", "--sync", QString::number(window), "type", "--delay", "30", typed}),
+                0);
+            QDeadlineTimer typing(5000);
+            while (reader.text(k文本).value_or(QString()) != typed && !typing.hasExpired())
+                QTest::qWait(200);
+            if (reader.text(k文本).value_or(QString()) == typed)
+                break;
+        }
+        QCOMPARE(reader.text(k文本).value_or(QStringLiteral("?")), typed);
         QVERIFY(keys(window, {"ctrl+a", "ctrl+c", "ctrl+End", "ctrl+v"}));
         QTRY_COMPARE_WITH_TIMEOUT(reader.text(k文本).value_or(QStringLiteral("?")), typed + typed, 10000);
     }
