@@ -115,14 +115,16 @@ void 主窗口::打开上次的书()
         if (!saved || saved->isEmpty())
             return;
         const QString welcome = 文本内容();
+        const QString status = m_ui->标签1->text();
         设置文本内容(*saved);
-        m_ui->文本->document()->setModified(false);
-        if (settings::textDigest(文本内容()) != last->book.digest) {
+        认出还原的书(); // the saved text's digest names the book it is, if any
+        if (!m_readingPlace.book() || m_readingPlace.book()->path != last->book.path) {
             设置文本内容(welcome);
+            m_ui->标签1->setText(status);
             m_ui->文本->document()->clearUndoRedoStacks();
+            忘记导入文件();
             return;
         }
-        认出还原的书();
     }
     m_ui->文本->document()->clearUndoRedoStacks();
     m_ui->文本->document()->setModified(false);
