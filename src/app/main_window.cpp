@@ -106,7 +106,12 @@ QIcon 程序图标()
     white.setColor(QPalette::Button, Qt::white);
     white.setColor(QPalette::Base, Qt::white);
     m_ui->助手->setPalette(white);
-    m_ui->助手->setMaxVisibleItems(18); // over a hundred voices: the open list stays on the screen
+    // Over a hundred voices: the open list stays on the screen. A style that
+    // opens a list over its box (Fusion's) shows every item and ignores the
+    // count, unless told to drop the list down; a skin's style sheet leaves
+    // this rule of the box's own in place.
+    m_ui->助手->setMaxVisibleItems(18);
+    m_ui->助手->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     m_ui->文本->setFont(设计字体(13));
     m_ui->标签1->setFont(设计字体(14));
     系统音量1->setObjectName(QStringLiteral("系统音量1"));

@@ -88,7 +88,7 @@ void 主窗口::认出还原的书()
 // one at its place.
 void 主窗口::加入最近打开(QMenu &menu)
 {
-    QMenu *recent = menu.addMenu(QStringLiteral("最近打开"));
+    QMenu *recent = menu.addMenu(QStringLiteral("最近打开(&O)"));
     for (const QString &path : m_readingPlace.recentBooks(kRecentBooks)) {
         if (!QFileInfo(path).isFile())
             continue;

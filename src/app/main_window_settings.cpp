@@ -57,17 +57,26 @@ void 主窗口::恢复窗口位置()
     if (!screen || stored.width() < 100 || stored.height() < 100)
         return;
     const QRect room = screen->availableGeometry();
-    resize(std::min(stored.width(), room.width()), std::min(stored.height(), room.height()));
-    move(std::clamp(stored.x(), room.left(), std::max(room.left(), room.right() - width())),
-         std::clamp(stored.y(), room.top(), std::max(room.top(), room.bottom() - height())));
+    const QSize size(std::min(stored.width(), room.width()), std::min(stored.height(), room.height()));
+    // The inside's place, as stored: the frame a window manager draws is not
+    // known before the window is shown, so a place with the frame would put
+    // the window lower by its title bar at every start.
+    setGeometry(QRect(QPoint(std::clamp(stored.x(), room.left(), std::max(room.left(), room.right() - size.width())),
+                             std::clamp(stored.y(), room.top(), std::max(room.top(), room.bottom() - size.height()))),
+                      size));
 }
 
 void 主窗口::记住窗口位置()
 {
     if (isMinimized() || isMaximized() || isFullScreen())
         return;
+    const QRect inside = geometry();
     配置文件.写设置(settings::窗口位置项,
-                    QStringLiteral("%1,%2,%3,%4").arg(x()).arg(y()).arg(width() - 面板宽度()).arg(height()));
+                    QStringLiteral("%1,%2,%3,%4")
+                        .arg(inside.x())
+                        .arg(inside.y())
+                        .arg(inside.width() - 面板宽度())
+                        .arg(inside.height()));
 }
 
 // One settings window at a time: a second click brings it to the front.

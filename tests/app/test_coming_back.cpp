@@ -221,7 +221,7 @@ private slots:
         QStringList recent;
         withMenu([&](QMenu &menu) {
             for (QAction *action : menu.actions())
-                if (action->menu() && action->text() == QStringLiteral("最近打开"))
+                if (action->menu() && action->text() == QStringLiteral("最近打开(&O)"))
                     for (QAction *book : action->menu()->actions())
                         recent << book->text();
             menu.close();
@@ -230,7 +230,7 @@ private slots:
         withMenu([&](QMenu &menu) {
             menu.close();
             for (QAction *action : menu.actions())
-                if (action->menu() && action->text() == QStringLiteral("最近打开"))
+                if (action->menu() && action->text() == QStringLiteral("最近打开(&O)"))
                     action->menu()->actions().value(0)->trigger();
         });
         QCOMPARE(window->文本内容(), novel());
@@ -242,15 +242,15 @@ private slots:
         open();
         ui().助手->setCurrentIndex(1);
         emit ui().助手->activated(1);
+        window->move(120, 90); // by its frame, as a window manager moves it
         window->resize(600, 420);
-        window->move(120, 90);
-        QTRY_COMPARE(window->pos(), QPoint(120, 90));
+        const QRect inside = window->geometry();
+        QVERIFY(inside.topLeft() != QPoint(0, 0));
         closeAsAPersonDoes();
 
         open();
         QCOMPARE(ui().助手->currentText(), QStringLiteral("粤语"));
-        QCOMPARE(window->size(), QSize(600, 420));
-        QCOMPARE(window->pos(), QPoint(120, 90));
+        QCOMPARE(window->geometry(), inside); // not lower by the frame's title bar
         ui().朗读->click();
         QCOMPARE(callsNamed("selectVoice").back().arguments.value(0), QStringLiteral("粤语"));
     }

@@ -154,6 +154,35 @@ private slots:
             QCOMPARE(w->focusPolicy(), Qt::NoFocus);
     }
 
+    // Over a hundred voices, in the style that opens a list over its box,
+    // plain and under a skin's style sheet: the open list is a screenful at
+    // most, not every voice down to the screen's edges.
+    void the_open_voice_list_stays_small_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("no skin") << QString();
+        QTest::newRow("a skin") << QStringLiteral("QComboBox { color: #202020; background: #f0f0f0; }");
+    }
+
+    void the_open_voice_list_stays_small()
+    {
+        QFETCH(QString, skin);
+        qApp->setStyleSheet(skin);
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        QComboBox &voices = *window->控件().助手;
+        for (int i = 0; i < 140; ++i)
+            voices.addItem(QStringLiteral("声音 %1").arg(i));
+        voices.setCurrentIndex(70);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        voices.showPopup();
+        QWidget &list = *voices.view()->window();
+        QTRY_VERIFY(list.isVisible());
+        const int rows = list.height() / voices.view()->sizeHintForRow(0);
+        voices.hidePopup();
+        QVERIFY2(rows <= voices.maxVisibleItems() + 1, qPrintable(QString::number(rows)));
+    }
+
     void file_dialogs_data()
     {
         QTest::addColumn<bool>("saves");

@@ -37,6 +37,11 @@ up to the timeout (10 s unless told), until the control is there and shown.
                           list) is its own
   focused CONTROL         prints the path, from CONTROL down, of the control
                           inside it that has the keyboard focus
+  items CONTROL           prints the name of each list item inside CONTROL,
+                          shown or not (a closed combo box's choices), one a
+                          line
+  extents CONTROL [OFFSET] prints "X Y WIDTH HEIGHT" on the screen: of the
+                          control, or of the character at OFFSET in its text
 
 `listen` stays registered for the events a screen reader listens to, as a
 screen reader does for the whole session, and prints one line for each:
@@ -175,6 +180,14 @@ def focused_in(node, path):
     return None
 
 
+def list_items(node):
+    for _, child in children(node):
+        if child.get_role_name() == "list item":
+            yield child
+        else:
+            yield from list_items(child)
+
+
 def press_action(node):
     for i in range(node.get_n_actions()):
         if node.get_action_name(i).lower() == "press":
@@ -280,6 +293,14 @@ def run(arguments):
         if where is None:
             raise Failure(f"nothing inside {control} has the focus")
         return "/".join(str(i) for i in where)
+    if command == "items":
+        return "\n".join(item.get_name() for item in list_items(node))
+    if command == "extents":
+        if arguments.argument is None:
+            box = node.get_extents(Atspi.CoordType.SCREEN)
+        else:
+            box = node.get_character_extents(int(arguments.argument), Atspi.CoordType.SCREEN)
+        return f"{box.x} {box.y} {box.width} {box.height}"
     if command == "caret":
         return str(node.get_caret_offset())
     if command == "text":
@@ -305,7 +326,8 @@ def main():
     parser.add_argument("--timeout", type=float, default=10.0)
     parser.add_argument("title")
     parser.add_argument("command", choices=["find", "name", "states", "caret", "text", "value", "press", "set-text",
-                                            "set-value", "wait", "wait-gone", "wait-name", "controls", "focused"])
+                                            "set-value", "wait", "wait-gone", "wait-name", "controls", "focused", "items",
+                                            "extents"])
     parser.add_argument("control")
     parser.add_argument("argument", nargs="?")
     arguments = parser.parse_args()

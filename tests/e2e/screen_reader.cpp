@@ -151,6 +151,24 @@ std::optional<QString> ScreenReader::focused(const QString &window)
     return path ? std::optional(u'@' + *path) : std::nullopt;
 }
 
+std::optional<QStringList> ScreenReader::items(const QString &control)
+{
+    const auto names = run({QStringLiteral("items"), control});
+    return names ? std::optional(names->split(u'\n', Qt::SkipEmptyParts)) : std::nullopt;
+}
+
+std::optional<QRect> ScreenReader::extents(const QString &control, std::optional<int> offset)
+{
+    QStringList arguments{QStringLiteral("extents"), control};
+    if (offset)
+        arguments << QString::number(*offset);
+    const auto box = run(arguments);
+    const QStringList numbers = box ? box->split(u' ') : QStringList();
+    if (numbers.size() != 4)
+        return std::nullopt;
+    return QRect(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt());
+}
+
 bool ScreenReader::setText(const QString &control, const QString &text)
 {
     return run({QStringLiteral("set-text"), control}, 10, text.toUtf8()).has_value();

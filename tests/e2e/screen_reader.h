@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +54,11 @@ public:
     // The path, from the window down, of the control inside it that has the
     // keyboard focus.
     std::optional<QString> focused(const QString &window);
+    // The names of the list items inside it, shown or not: a closed combo
+    // box's choices.
+    std::optional<QStringList> items(const QString &control);
+    // Where it is on the screen, or the character at `offset` in its text.
+    std::optional<QRect> extents(const QString &control, std::optional<int> offset = std::nullopt);
     bool setText(const QString &control, const QString &text);
     bool setValue(const QString &control, double value);
     bool waitFor(const QString &control, int timeoutSeconds = 10);

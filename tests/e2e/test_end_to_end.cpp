@@ -51,7 +51,8 @@ const QString k确定 = QStringLiteral("push button:确 定");
 // skin below "默认皮肤", the one in use at a first start.
 const QPoint k皮肤列表(67 + 110, 9 + 10);
 constexpr int k黑色风格 = 8;
-constexpr int kVolumePosition = 31; // 30 %
+constexpr QRgb k黑色风格选中 = 0x5a5a5a; // its colour behind the sentence being read
+constexpr int kVolumePosition = 31;      // 30 %
 
 // Where a person clicks, in the window's client area: the panel's switch at
 // the top right of the start size (540 × 431), and 导出文本 in the opened
@@ -168,6 +169,7 @@ class EndToEndTest : public QObject {
     std::optional<unsigned long> openingOpacity; // as the window was first found
     QTemporaryDir files;
     std::vector<std::unique_ptr<QTemporaryDir>> m_copies; // program directories of the test's own
+    QByteArray m_warnings;                                // all the program's standard error
 
     // Starts the program with its accessibility on, as a desktop with a
     // screen reader running has it, and finds its window and status line.
@@ -184,7 +186,7 @@ class EndToEndTest : public QObject {
         for (const auto &[name, value] : setting)
             environment.insert(name, value);
         program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.setProcessChannelMode(QProcess::ForwardedOutputChannel); // its warnings are read below
         program.start(executable, {});
         if (!program.waitForStarted())
             return program.errorString();
@@ -205,6 +207,41 @@ class EndToEndTest : public QObject {
         return {};
     }
 
+    // Waits for the program to end after its window closed. One that does
+    // not is shown as it hangs, every thread's stack, for the failure.
+    // (QProcess says false when asked to wait for a process that has ended
+    // already, as it may have while the test ran the event loop.)
+    bool programEnds()
+    {
+        if (program.state() == QProcess::NotRunning || program.waitForFinished(15000))
+            return true;
+        QProcess gdb;
+        gdb.start(QStringLiteral("gdb"),
+                  {"-batch", "-p", QString::number(program.processId()), "-ex", "thread apply all bt"});
+        gdb.waitForFinished(60000);
+        qInfo().noquote() << "The program did not end:\n" + QString::fromLocal8Bit(gdb.readAllStandardOutput());
+        return false;
+    }
+
+    // What the program wrote on standard error, shown as it comes too.
+    void keepWarnings()
+    {
+        const QByteArray said = program.readAllStandardError();
+        m_warnings += said;
+        std::fwrite(said.constData(), 1, std::size_t(said.size()), stderr);
+    }
+
+    // Qt's word for a position used after its text changed.
+    void verifySaidNothingOutOfRange()
+    {
+        keepWarnings();
+        QStringList outOfRange;
+        for (const QByteArray &line : std::as_const(m_warnings).split('\n'))
+            if (line.contains("out of range"))
+                outOfRange << QString::fromUtf8(line);
+        QVERIFY2(outOfRange.isEmpty(), qPrintable(outOfRange.join(u'\n')));
+    }
+
     void stopProgram()
     {
         if (program.state() != QProcess::NotRunning) {
@@ -219,6 +256,31 @@ class EndToEndTest : public QObject {
     {
         return reader.waitFor(dialog(title)) && reader.setText(kFileName, path) && reader.press(button)
             && reader.waitUntilGone(dialog(title), timeoutSeconds);
+    }
+
+    // A mouse click at a place on the screen.
+    static bool clickOnScreen(QPoint at)
+    {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"})
+            == 0;
+    }
+
+    // A window's place, as a failure says it.
+    static QString placeOf(x11::WindowId id, std::optional<x11::Place> given = std::nullopt)
+    {
+        const auto place = given ? given : x11::place(id);
+        return place ? QStringLiteral("%1×%2 at %3,%4").arg(place->width).arg(place->height).arg(place->x).arg(place->y)
+                     : QStringLiteral("nowhere");
+    }
+
+    static QRect screenRect()
+    {
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), {"getdisplaygeometry"});
+        xdotool.waitForFinished();
+        const QList<QByteArray> size = xdotool.readAllStandardOutput().trimmed().split(' ');
+        return size.size() == 2 ? QRect(0, 0, size[0].toInt(), size[1].toInt()) : QRect();
     }
 
     // A mouse click where a person would make it, inside the window.
@@ -304,6 +366,7 @@ private slots:
         const QString problem = sandboxServerProblem();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         STEP(reader.listen());
+        connect(&program, &QProcess::readyReadStandardError, this, &EndToEndTest::keepWarnings);
         QVERIFY2(trayDisplay.trayOwner() == XCB_NONE, "a tray runs on this display already");
         QVERIFY2(tray.start(), "trayer did not start");
         // A first start: no settings, no saved text.
@@ -555,13 +618,17 @@ private slots:
     }
 
     // Ctrl+Shift+E makes a file of each chapter; the type is chosen in the
-    // save dialog with the keyboard, as a screen-reader user chooses it.
+    // save dialog with the keyboard, as a screen-reader user chooses it. The
+    // book's title lines go with the first chapter, and the tags make the
+    // files one album in their order, by the voice that reads them.
     void exports_the_chapters_as_opus()
     {
         QVERIFY(window);
         const QStringList titles{QStringLiteral("第一回　夜色"), QStringLiteral("第二回　晨光")};
-        const QString novel = titles[0] + u'\n' + story(2) + titles[1] + u'\n'
-            + QStringLiteral("天亮了，鸟儿在窗外叫个不停。\n").repeated(2);
+        const QString novel = QStringLiteral("《晨昏记》\n无名氏 著\n\n") + titles[0] + u'\n' + story(2) + titles[1]
+            + u'\n' + QStringLiteral("天亮了，鸟儿在窗外叫个不停。\n").repeated(2);
+        const QString voice = reader.name(QStringLiteral("combo box:普通话*")).value_or(QString());
+        QVERIFY(!voice.isEmpty());
         STEP(reader.setText(k文本, novel));
         QVERIFY(press(QStringLiteral("ctrl+shift+e")));
         const QString title = QStringLiteral("请为按章节导出的声音取个文件夹名：");
@@ -592,12 +659,18 @@ private slots:
             SF_INFO info{};
             SNDFILE *sound = sf_open(QFile::encodeName(QDir(folder).filePath(name)).constData(), SFM_READ, &info);
             QVERIFY2(sound, sf_strerror(nullptr));
-            const char *tag = sf_get_string(sound, SF_STR_TITLE);
-            const QString tagged = tag ? QString::fromUtf8(tag) : QString();
+            const auto tag = [sound](int kind) {
+                const char *value = sf_get_string(sound, kind);
+                return value ? QString::fromUtf8(value) : QString();
+            };
+            const QStringList tagged{tag(SF_STR_TITLE), tag(SF_STR_ALBUM), tag(SF_STR_TRACKNUMBER), tag(SF_STR_ARTIST)};
             sf_close(sound);
             QCOMPARE(info.format & SF_FORMAT_SUBMASK, SF_FORMAT_OPUS);
             QVERIFY2(double(info.frames) / info.samplerate > 1.0, qPrintable(name));
-            QCOMPARE(tagged, QString(titles[i]).replace(u'\u3000', u' ')); // as the chapter list shows it
+            // The title as the chapter list shows it.
+            QCOMPARE(tagged,
+                     (QStringList{QString(titles[i]).replace(u'\u3000', u' '), QStringLiteral("晨昏记"),
+                                  QStringLiteral("%1/2").arg(i + 1), voice}));
         }
     }
 
@@ -655,13 +728,19 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(reader.text(k文本).value_or(QString()), text, 10000);
     }
 
-    // A skin chosen in the settings window changes the whole look; the
-    // volume slider changes the loudness of the speech under way; 确 定
-    // keeps both.
+    // A skin chosen in the settings window changes the whole look, the
+    // sentence being read included; the volume slider changes the loudness
+    // of the speech under way; 确 定 keeps both.
     void settings_change_the_skin_and_the_volume()
     {
         QVERIFY(window);
         const double plain = lightness(screenshot(window));
+        MonitorRecorder monitor;
+        readStoryUntilHeard(monitor);
+        if (QTest::currentTestFailed())
+            return;
+        // Past the greeting: the caret is in the sentence being read.
+        QTRY_VERIFY_WITH_TIMEOUT(reader.caret(k文本).value_or(-1) < story(20).size() - 1, 20000);
         STEP(reader.press(k按钮4));
         const auto settings = x11::waitForWindow(k设置标题.toStdString(), std::chrono::seconds(10));
         QVERIFY2(settings, "the settings window did not open");
@@ -677,14 +756,12 @@ private slots:
         keys << "Return";
         QCOMPARE(QProcess::execute("xdotool", keys), 0);
         STEP(reader.waitFor(QStringLiteral("combo box:黑色风格")));
+        const int sentence = reader.caret(k文本).value_or(-1);
         STEP(reader.press(k应用));
         QTRY_VERIFY2_WITH_TIMEOUT(lightness(screenshot(window)) < plain - 40, "the dark skin did not darken the window",
                                   10000);
+        verifyHighlightFollowsTheSkin(sentence);
 
-        MonitorRecorder monitor;
-        readStoryUntilHeard(monitor);
-        if (QTest::currentTestFailed())
-            return;
         QTRY_COMPARE_WITH_TIMEOUT(streamPercent().value_or(-1), 100, 10000); // nothing stored: full
         STEP(reader.setValue(k朗读音量, kVolumePosition));
         QTRY_COMPARE_WITH_TIMEOUT(streamPercent().value_or(-1), kVolumePosition - 1, 10000);
@@ -786,9 +863,10 @@ private slots:
         }
         QVERIFY2(faintest < kOpaque / 2, "the window did not fade out");
         QTRY_COMPARE_WITH_TIMEOUT(trayDisplay.dockedIcons(pid), 0, 10000);
-        QVERIFY2(program.waitForFinished(15000), "the program did not end after its window was closed");
+        QVERIFY2(programEnds(), "the program did not end after its window was closed");
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+        verifySaidNothingOutOfRange();
     }
 
     // The next start finds the skin, the volume and the speed of the last.
@@ -805,7 +883,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(streamPercent().value_or(-1), kVolumePosition - 1, 10000);
         STEP(reader.press(k停止));
         QVERIFY(x11::requestClose(window));
-        QVERIFY(program.waitForFinished(15000));
+        QVERIFY(programEnds());
         QCOMPARE(program.exitCode(), 0);
     }
 
@@ -854,7 +932,7 @@ private slots:
         STEP(reader.waitFor(QStringLiteral("push button:继 续 阅 读")));
 
         QVERIFY(x11::requestClose(window));
-        QVERIFY(program.waitForFinished(15000));
+        QVERIFY(programEnds());
         problem = startProgram(QStringLiteral(NUOOU_PROGRAM), {}, {}, QStringLiteral("上次读到第二回……，按 F5 继续"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(reader.caret(k文本).value_or(-1), place);
@@ -883,7 +961,222 @@ private slots:
         // The steps after this one start with the welcome: no book open.
         STEP(reader.setText(k文本, QStringLiteral("别的文字")));
         QVERIFY(x11::requestClose(window));
-        QVERIFY(program.waitForFinished(15000));
+        QVERIFY(programEnds());
+    }
+
+    // The voices as a Chinese listener meets them: the Chinese ones first,
+    // every one named in Chinese, the open list on the screen. The voice, the
+    // window's size and place, the size of the letters and the line spacing
+    // chosen are there again at the next start. Ctrl+F finds words, F3 the
+    // next place, round to the top; a reading from the last line seen keeps
+    // its sentence in the middle half of the box.
+    void remembers_the_voice_the_window_and_the_view()
+    {
+        QString problem = startProgram();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const auto voice = reader.find(QStringLiteral("combo box:普通话*"));
+        STEP(voice);
+        const auto voices = reader.items(*voice);
+        STEP(voices);
+        QVERIFY2(voices->size() > 20, qPrintable(voices->join(u' ')));
+        const auto chinese = [](const QString &name) {
+            return name.startsWith(QStringLiteral("普通话")) || name.startsWith(QStringLiteral("粤语"));
+        };
+        const auto others = std::find_if_not(voices->cbegin(), voices->cend(), chinese);
+        QVERIFY2(others - voices->cbegin() >= 2 && std::none_of(others, voices->cend(), chinese),
+                 qPrintable(voices->join(u' ')));
+        QStringList notChinese;
+        for (const QString &name : std::as_const(*voices))
+            if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.script() == QChar::Script_Han; }))
+                notChinese << name;
+        QVERIFY2(notChinese.isEmpty(), qPrintable(notChinese.join(u' ')));
+
+        // Opened with the mouse, the list fits on the screen.
+        const auto combo = reader.extents(*voice);
+        QVERIFY(combo);
+        QVERIFY(clickOnScreen(combo->center()));
+        STEP(reader.waitFor(*voice + QStringLiteral("/0")));
+        const auto list = reader.extents(*voice + QStringLiteral("/0"));
+        QVERIFY(list);
+        const QRect screen = screenRect();
+        QVERIFY2(screen.contains(*list) && list->height() < screen.height() * 3 / 4,
+                 qPrintable(QStringLiteral("the voice list lies at %1,%2 %3×%4")
+                                .arg(list->x())
+                                .arg(list->y())
+                                .arg(list->width())
+                                .arg(list->height())));
+        const qsizetype chosen = voices->indexOf(QStringLiteral("普通话 女声1"));
+        QVERIFY(chosen > 0);
+        const QStringList down(chosen, QStringLiteral("Down"));
+        QCOMPARE(
+            QProcess::execute("xdotool", QStringList{"key", "--delay", "50", "Home"} + down + QStringList{"Return"}),
+            0);
+        STEP(reader.waitFor(QStringLiteral("combo box:普通话 女声1")));
+
+        QCOMPARE(QProcess::execute("xdotool",
+                                   {"windowsize", QString::number(window), "600", "470", "windowmove",
+                                    QString::number(window), "70", "50"}),
+                 0);
+        QTRY_COMPARE_WITH_TIMEOUT(x11::place(window).value_or(x11::Place{}).width, 600, 10000);
+        QTest::qWait(500); // the window manager's moves settle
+        const auto placed = x11::place(window);
+        QVERIFY(placed);
+        QVERIFY(press(QStringLiteral("ctrl+equal")));
+        STEP(reader.waitForName(status, QStringLiteral("字号：14 像素")));
+        QVERIFY(press(QStringLiteral("ctrl+shift+l")));
+        STEP(reader.waitForName(status, QStringLiteral("行距：130%")));
+
+        QVERIFY(x11::requestClose(window));
+        QVERIFY(programEnds());
+        problem = startProgram();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        STEP(reader.waitFor(QStringLiteral("combo box:普通话 女声1")));
+        QTRY_COMPARE_WITH_TIMEOUT(placeOf(window), placeOf(window, placed), 5000);
+        QVERIFY(press(QStringLiteral("ctrl+equal")));
+        STEP(reader.waitForName(status, QStringLiteral("字号：15 像素")));
+        QVERIFY(press(QStringLiteral("ctrl+shift+l")));
+        STEP(reader.waitForName(status, QStringLiteral("行距：160%")));
+
+        const QString text = story(30) + QStringLiteral("第二回　晨光\n") + story(30)
+            + QStringLiteral("晨光照在书上。\n");
+        const int first = int(text.indexOf(QStringLiteral("晨光")));
+        const int second = int(text.lastIndexOf(QStringLiteral("晨光")));
+        STEP(reader.setText(k文本, text));
+        QVERIFY(keys(window, {"ctrl+Home", "ctrl+f"}));
+        const auto find = x11::waitForWindow("查找", std::chrono::seconds(10));
+        QVERIFY2(find, "the find window did not open");
+        STEP(reader.setText(QStringLiteral("text:查找内容"), QStringLiteral("晨光")));
+        // The third time round from the top; the caret at the found words' end.
+        for (const auto &[key, at] : {std::pair{"Return", first}, {"F3", second}, {"F3", first}}) {
+            QVERIFY(keys(*find, {QLatin1String(key)}));
+            QTRY_COMPARE_WITH_TIMEOUT(reader.caret(k文本).value_or(-1), at + 2, 5000);
+        }
+        QVERIFY(keys(*find, {"Escape"}));
+        QVERIFY(x11::waitUntilGone(*find, std::chrono::seconds(10)));
+
+        // From the last line in sight: the view moves the sentence up.
+        QVERIFY(keys(window, {"ctrl+Home"}));
+        const auto box = reader.extents(k文本);
+        QVERIFY(box);
+        QVERIFY(clickOnScreen(QPoint(box->left() + 60, box->bottom() - 20)));
+        QTRY_VERIFY_WITH_TIMEOUT(reader.caret(k文本).value_or(0) > 0, 5000);
+        QVERIFY(press(QStringLiteral("F5")));
+        STEP(reader.waitForName(status, k正在朗读));
+        std::optional<double> sentence;
+        QTRY_VERIFY_WITH_TIMEOUT((sentence = highlightAt(k黑色风格选中)).has_value(), 10000);
+        QVERIFY2(*sentence > 0.15 && *sentence < 0.75,
+                 qPrintable(QStringLiteral("the sentence is at %1 of the box's height").arg(*sentence)));
+        QVERIFY(press(QStringLiteral("Escape")));
+        STEP(reader.waitForName(status, k朗读已终止));
+
+        // Back as the steps after this one expect it.
+        QVERIFY(press(QStringLiteral("ctrl+0")));
+        STEP(reader.waitForName(status, QStringLiteral("字号已恢复为默认的 13 像素")));
+        QVERIFY(keys(window, {"ctrl+shift+l", "ctrl+shift+l"}));
+        STEP(reader.waitForName(status, QStringLiteral("行距：100%")));
+        QCOMPARE(QProcess::execute("xdotool", {"windowsize", QString::number(window), "540", "431"}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(x11::place(window).value_or(x11::Place{}).width, 540, 10000);
+        QVERIFY(x11::requestClose(window));
+        QVERIFY(programEnds());
+        verifySaidNothingOutOfRange();
+    }
+
+    // An excerpt pasted over a book is not the book: its reading leaves the
+    // book's place alone, and the next start holds the welcome. Without a
+    // browser, 意见反馈 offers its address to copy. The import dialog opens
+    // where the last book was and lists every file when asked; 最近打开 in
+    // the box's menu opens the book at its place.
+    void an_excerpt_leaves_the_books_place()
+    {
+        QString problem = startProgram();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const QString shelf = files.filePath(QStringLiteral("书架"));
+        QVERIFY(QDir().mkpath(shelf));
+        const QString novel = QStringLiteral("第一回　夜色\n") + story(4) + QStringLiteral("第二回　晨光\n") + story(8);
+        const QString path = shelf + QStringLiteral("/长夜.text");
+        QVERIFY(writeFile(path, ansi::encode(novel)));
+        QVERIFY(press(QStringLiteral("ctrl+o")));
+        const QString title = QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置：");
+        STEP(reader.waitFor(dialog(title)));
+        const auto openDialog = x11::waitForWindow(title.toStdString(), std::chrono::seconds(10));
+        QVERIFY2(openDialog, "the import dialog has no window");
+        STEP(reader.setText(kFileName, path));
+        QVERIFY(keys(*openDialog, {"Tab"}));
+        QTRY_VERIFY_WITH_TIMEOUT(reader.states(QStringLiteral("combo box:Ar-vex朗读文本-TXT*"))
+                                     .value_or(QStringList())
+                                     .contains(QStringLiteral("focused")),
+                                 5000);
+        QVERIFY(keys(*openDialog, {"End"}));
+        STEP(reader.waitFor(QStringLiteral("combo box:所有文件*")));
+        STEP(reader.press(kOpen));
+        STEP(reader.waitUntilGone(dialog(title)));
+        STEP(reader.waitFor(k朗读));
+
+        // Read in the second chapter, from the caret the find put there.
+        QVERIFY(press(QStringLiteral("ctrl+f")));
+        const auto find = x11::waitForWindow("查找", std::chrono::seconds(10));
+        QVERIFY2(find, "the find window did not open");
+        STEP(reader.setText(QStringLiteral("text:查找内容"), QStringLiteral("晨光")));
+        QVERIFY(keys(*find, {"Return", "Escape"}));
+        QVERIFY(x11::waitUntilGone(*find, std::chrono::seconds(10)));
+        const int second = int(novel.indexOf(QStringLiteral("第二回")));
+        QTRY_VERIFY_WITH_TIMEOUT(reader.caret(k文本).value_or(-1) > second, 5000);
+        QVERIFY(press(QStringLiteral("F5")));
+        STEP(reader.waitForName(status, k正在朗读));
+        QTest::qWait(1500);
+        QVERIFY(press(QStringLiteral("Escape")));
+        STEP(reader.waitForName(status, k朗读已终止));
+        const int place = reader.caret(k文本).value_or(-1);
+        QVERIFY(place > second);
+
+        // Sixty characters from the top, pasted over the whole, read a little.
+        QVERIFY(keys(window,
+                     QStringList{"ctrl+Home"} + QStringList(60, QStringLiteral("shift+Right"))
+                         + QStringList{"ctrl+c", "ctrl+a", "ctrl+v"}));
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(k文本).value_or(QString()), novel.left(60), 10000);
+        STEP(reader.press(k朗读));
+        STEP(reader.waitForName(status, k正在朗读));
+        QTest::qWait(1500);
+        QVERIFY(press(QStringLiteral("Escape")));
+        STEP(reader.waitForName(status, k朗读已终止));
+        QVERIFY(x11::requestClose(window));
+        QVERIFY(programEnds());
+
+        // No browser to be found.
+        const QTemporaryDir nothing;
+        problem = startProgram(QStringLiteral(NUOOU_PROGRAM),
+                               {{"PATH", nothing.path()}, {"BROWSER", QString()}, {"DEFAULT_BROWSER", QString()}});
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        openPanel();
+        STEP(reader.press(QStringLiteral("push button:意见反馈")));
+        const QString offer = QStringLiteral("label:无法打开浏览器。要复制网址吗？");
+        STEP(reader.waitFor(offer));
+        STEP(reader.press(kYes));
+        STEP(reader.waitUntilGone(offer));
+        STEP(reader.setText(k文本, QString()));
+        QVERIFY(click(k文本中心));
+        QVERIFY(press(QStringLiteral("ctrl+v")));
+        QTRY_VERIFY2_WITH_TIMEOUT(reader.text(k文本).value_or(QString()).startsWith(QStringLiteral("http")),
+                                  qPrintable(QStringLiteral("pasted: ") + reader.text(k文本).value_or(QString())),
+                                  10000);
+
+        QVERIFY(press(QStringLiteral("ctrl+o")));
+        STEP(reader.waitFor(dialog(title)));
+        STEP(reader.waitFor(QStringLiteral("combo box:") + shelf));
+        STEP(reader.press(QStringLiteral("push button:取消")));
+        STEP(reader.waitUntilGone(dialog(title)));
+
+        QVERIFY(click(k文本中心));
+        QVERIFY(keys(window, {"Menu", "o", "Return"}));
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(k文本).value_or(QString()), novel, 10000);
+        QCOMPARE(reader.caret(k文本).value_or(-1), place);
+        STEP(reader.waitForName(status, QStringLiteral("已定位到上次朗读的位置")));
+
+        // The steps after this one start with the welcome: no book open.
+        STEP(reader.setText(k文本, QStringLiteral("别的文字")));
+        QVERIFY(x11::requestClose(window));
+        QVERIFY(programEnds());
+        verifySaidNothingOutOfRange();
     }
 
     // Closed while the speech of a book is being written: the program ends
@@ -1229,6 +1522,47 @@ private:
         STEP(reader.waitFor(QStringLiteral("label:") + beginning + u'*', 20));
         STEP(reader.press(kOk));
         STEP(reader.waitUntilGone(QStringLiteral("label:") + beginning + u'*'));
+    }
+
+    // Where the sentence being read shows in the box: the middle of the
+    // rows that show the highlight's colour, as a share of the box's height
+    // (0 its top, 1 its bottom); none while the colour is not there.
+    // (AT-SPI gives no help here: Qt reports every character of a plain
+    // text box as standing on its first line.)
+    std::optional<double> highlightAt(QRgb highlight)
+    {
+        const auto box = reader.extents(k文本);
+        const auto inside = x11::place(window);
+        if (!box || !inside)
+            return std::nullopt;
+        const QImage shown = screenshot(window);
+        const QRect area = box->translated(-inside->x, -inside->y) & shown.rect();
+        double rows = 0;
+        double sum = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            int marked = 0;
+            for (int x = area.left(); x <= area.right(); ++x)
+                marked += (shown.pixel(x, y) & 0xffffff) == (highlight & 0xffffff);
+            if (marked >= 20) {
+                ++rows;
+                sum += y;
+            }
+        }
+        if (rows < 5)
+            return std::nullopt;
+        return (sum / rows - area.top()) / area.height();
+    }
+
+    // The sentence being read when a skin came shows in the new skin's
+    // highlight at once, not only from the next sentence on.
+    void verifyHighlightFollowsTheSkin(int sentence)
+    {
+        const auto shown = highlightAt(k黑色风格选中);
+        if (reader.caret(k文本).value_or(-1) != sentence) { // still, after the look
+            qInfo("the sentence ended before the skin came: its highlight at once was not seen");
+            return;
+        }
+        QVERIFY2(shown, "the sentence being read keeps the old skin's highlight");
     }
 
     static bool writeFile(const QString &path, const QByteArray &bytes)

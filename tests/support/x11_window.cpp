@@ -142,6 +142,20 @@ std::string listTitles()
     return titles;
 }
 
+std::optional<Place> place(WindowId window)
+{
+    DisplayPtr display = openDisplay();
+    XWindowAttributes attributes;
+    if (!display || !XGetWindowAttributes(display.get(), window, &attributes))
+        return std::nullopt;
+    Place found{0, 0, attributes.width, attributes.height};
+    Window child = 0;
+    if (!XTranslateCoordinates(display.get(), window, DefaultRootWindow(display.get()), 0, 0, &found.x, &found.y,
+                               &child))
+        return std::nullopt;
+    return found;
+}
+
 Picture grab(WindowId window)
 {
     DisplayPtr display = openDisplay();

@@ -28,6 +28,17 @@ bool requestClose(WindowId window);
 // when the window does not have it, which a desktop reads as opaque.
 std::optional<unsigned long> opacity(WindowId window);
 
+// Where the window's inside lies on the screen, and its size: the place a
+// window manager keeps for it, without the frame it draws around.
+struct Place {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Place &) const = default;
+};
+std::optional<Place> place(WindowId window);
+
 // What the window shows on the screen now, raised above the others first,
 // as 0xRRGGBB pixels row by row;
 // the part off the screen left out, and what lies over it included; empty
