@@ -141,7 +141,7 @@ QString decodeWithoutMark(QByteArrayView bytes)
     if (!gb2312Form && detectedEncoding(bytes) == "BIG5") {
         QStringDecoder big5("Big5");
         if (big5.isValid())
-            return big5.decode(bytes);
+            return ansi::decodeInPieces(big5, bytes);
     }
     return ansi::decode(bytes);
 }
