@@ -1,6 +1,5 @@
 #include "base/ansi_codec.h"
 
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtGlobal>
 
@@ -92,6 +91,16 @@ qsizetype nextEuro(QByteArrayView bytes, qsizetype from)
 
 } // namespace
 
+QString decodeInPieces(QStringDecoder &decoder, QByteArrayView bytes, qsizetype pieceBytes)
+{
+    if (bytes.size() <= pieceBytes)
+        return decoder.decode(bytes);
+    QString text;
+    for (qsizetype at = 0; at < bytes.size(); at += pieceBytes)
+        text += decoder.decode(bytes.sliced(at, std::min(pieceBytes, bytes.size() - at)));
+    return text;
+}
+
 QString decode(QByteArrayView bytes)
 {
     if (isAscii(bytes))
@@ -105,11 +114,11 @@ QString decode(QByteArrayView bytes)
     qsizetype from = 0;
     const bool euros = bytes.contains('\x80');
     for (qsizetype euro = euros ? nextEuro(bytes, 0) : -1; euro >= 0; euro = nextEuro(bytes, from)) {
-        text += decoder.decode(bytes.sliced(from, euro - from));
+        text += decodeInPieces(decoder, bytes.sliced(from, euro - from));
         text += QChar(0x20AC);
         from = euro + 1;
     }
-    text += decoder.decode(bytes.sliced(from));
+    text += decodeInPieces(decoder, bytes.sliced(from));
     // A character cut off at the end waits in the converter for bytes that
     // never come; a line break after it makes it show as U+FFFD.
     QString cutOff = decoder.decode("\n");

@@ -1,9 +1,8 @@
 #include "base/ini_file.h"
 
 #include "base/ansi_codec.h"
+#include "base/regular_file.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cstring>
@@ -308,64 +307,38 @@ Splice plan(QByteArrayView content, QByteArrayView section, QByteArrayView key, 
 // ---------------------------------------------------------------------------
 // Files
 
-// A file's content for the time it is needed. Large files are mapped rather
-// than read: copying tens of megabytes into a fresh buffer costs more than
-// the whole lookup. Our own writes replace files by renaming, never by
-// truncating them in place, so a mapping stays valid while we use it.
+// The largest INI file read or written. A saved book is kept as one item,
+// four bytes of list per byte of text, so this is a book of some 512 MB; a
+// bigger file in its place is refused rather than read into memory, and no
+// write makes one the next read would refuse.
+constexpr qint64 kMaxFileBytes = qint64(2) << 30;
+
+// A file's content for the time it is needed. It is read, never mapped:
+// another program cutting the file short while a mapping is read would end
+// this one with SIGBUS, even on the thread that saves in the background.
 class FileContent {
 public:
     enum Status { Ok, Missing, Failed };
 
     explicit FileContent(const QString &path)
-        : m_file(path)
     {
-        m_status = load();
+        base::FileBytes read = base::readRegularFile(path, kMaxFileBytes);
+        m_bytes = std::move(read.bytes);
+        switch (read.problem) {
+        case base::FileProblem::None: m_status = Ok; break;
+        // Only regular files hold settings: a named pipe, a device or a
+        // folder reads as no file at all.
+        case base::FileProblem::Missing:
+        case base::FileProblem::NotAFile: m_status = Missing; break;
+        default: m_status = Failed; break;
+        }
     }
-    ~FileContent()
-    {
-        if (m_map)
-            m_file.unmap(m_map);
-    }
-    FileContent(const FileContent &) = delete;
-    FileContent &operator=(const FileContent &) = delete;
 
     Status status() const noexcept { return m_status; }
     QByteArrayView bytes() const noexcept { return m_bytes; }
 
 private:
-    static constexpr qint64 mapFrom = 256 * 1024;
-
-    Status load()
-    {
-        // Only regular files hold settings: opening a named pipe would wait
-        // for a writer for ever, and a device or a folder is no INI file.
-        const QFileInfo target(m_file.fileName());
-        if (target.exists() && !target.isFile())
-            return Missing;
-        if (!m_file.open(QIODevice::ReadOnly)) {
-            // Tell "not there" apart from "there but unreadable": only the
-            // first may be created from scratch.
-            const QFileInfo info(m_file.fileName());
-            return info.exists() || info.isSymLink() ? Failed : Missing;
-        }
-        const qint64 size = m_file.size();
-        if (size >= mapFrom) {
-            m_map = m_file.map(0, size);
-            if (m_map) {
-                m_bytes = QByteArrayView(reinterpret_cast<const char *>(m_map), size);
-                return Ok;
-            }
-        }
-        // Small files, and files that cannot be mapped.
-        m_buffer = m_file.readAll();
-        m_bytes = m_buffer;
-        return m_file.error() == QFileDevice::NoError ? Ok : Failed;
-    }
-
-    QFile m_file;
-    uchar *m_map = nullptr;
-    QByteArray m_buffer;
-    QByteArrayView m_bytes;
+    QByteArray m_bytes;
     Status m_status = Failed;
 };
 
@@ -389,6 +362,9 @@ public:
 
     bool raw(QByteArrayView bytes)
     {
+        m_written += bytes.size();
+        if (m_written > kMaxFileBytes)
+            m_ok = false;
         if (m_ok && !bytes.isEmpty())
             m_ok = m_file.write(bytes.data(), bytes.size()) == bytes.size();
         return m_ok;
@@ -398,6 +374,7 @@ public:
 
 private:
     QSaveFile &m_file;
+    qint64 m_written = 0;
     bool m_ok = true;
 };
 

@@ -31,7 +31,9 @@
 //
 // Files are in the ANSI code page (see ansi_codec.h). Values may be tens of
 // megabytes long - a saved book is kept as one item - so the work is done on
-// the file's bytes without splitting it into lines.
+// the file's bytes without splitting it into lines. Only a regular file is
+// read (anything else in its place reads as no file), and none past 2 GiB;
+// a write that would make a larger file fails.
 
 namespace ini {
 

@@ -1,5 +1,7 @@
 #include "settings/reading_positions.h"
 
+#include "base/regular_file.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QCryptographicHash>
@@ -209,21 +211,23 @@ QByteArray serialized(const std::vector<Entry> &entries)
 }
 
 // The entries in the file: none when it is missing, nothing when it is
-// there but cannot be read.
+// there but cannot be read, a named pipe or a device among them: the window
+// asks for positions at every import and must not wait for a writer.
 std::optional<std::vector<Entry>> load(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.exists())
+    base::FileProblem problem = base::FileProblem::None;
+    const auto file = base::openRegularFile(path, &problem);
+    if (problem == base::FileProblem::Missing)
         return std::vector<Entry>{};
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file) {
         if (error)
-            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("cannot read %1: %2").arg(path, base::describe(problem));
         return std::nullopt;
     }
-    const QByteArray content = file.read(kMaxFileBytes);
-    if (file.error() != QFileDevice::NoError) {
+    const QByteArray content = file->read(kMaxFileBytes);
+    if (file->error() != QFileDevice::NoError) {
         if (error)
-            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("cannot read %1: %2").arg(path, file->errorString());
         return std::nullopt;
     }
     return parse(content);

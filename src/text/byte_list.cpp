@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace text {
 namespace {
@@ -36,7 +37,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // A piece such as "97", "-56", "+3" or "3.9"; anything else is no number.
 // Only the integer part's value modulo 256 matters, so pieces of any length
 // are read without overflow.
-quint8 pieceToByte(QByteArrayView piece)
+std::optional<quint8> pieceToByte(QByteArrayView piece)
 {
     qsizetype i = 0;
     const bool negative = !piece.isEmpty() && piece[0] == '-';
@@ -52,12 +53,12 @@ quint8 pieceToByte(QByteArrayView piece)
         while (i < piece.size() && isDigit(piece[i]))
             ++i;
         if (!hasInteger && i == fractionStart)
-            return 0;
+            return std::nullopt;
     } else if (!hasInteger) {
-        return 0;
+        return std::nullopt;
     }
     if (i != piece.size())
-        return 0;
+        return std::nullopt;
     return quint8(negative ? (256 - value) & 0xFF : value);
 }
 
@@ -128,10 +129,10 @@ QByteArray 数字串到字节集(QByteArrayView list)
         qsizetype end = list.indexOf(',', start);
         if (end < 0)
             end = list.size();
-        const quint8 byte = pieceToByte(list.sliced(start, end - start));
-        if (byte == 0)
+        const auto byte = pieceToByte(list.sliced(start, end - start));
+        if (!byte)
             break;
-        bytes.append(char(byte));
+        bytes.append(char(*byte));
         if (end == list.size())
             break;
         start = end + 1;

@@ -16,8 +16,10 @@ QByteArray 字节集到数字串(QByteArrayView bytes);
 
 // Back from a byte list. Each piece is read as a decimal number, truncated
 // toward zero, and its low eight bits are the byte, so a hand-edited 300 is
-// 44, -56 is 200 and 3.9 is 3. A piece that is no number counts as 0, and a
-// zero byte ends the text, since texts hold none.
+// 44, -56 is 200 and 3.9 is 3. A zero is a byte like any other: the box may
+// hold U+0000, and what follows it is the person's text too. A piece that is
+// no number (an empty one after a last comma, letters) ends the text, as it
+// always has.
 QByteArray 数字串到字节集(QByteArrayView list);
 
 // The same with the text in the ANSI code page at either end. In the list a

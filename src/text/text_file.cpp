@@ -1,6 +1,7 @@
 #include "text/text_file.h"
 
 #include "base/ansi_codec.h"
+#include "base/regular_file.h"
 #include "program_settings.h"
 
 #include <QSaveFile>
@@ -8,10 +9,6 @@
 #include <QtEndian>
 
 #include <uchardet/uchardet.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -144,35 +141,14 @@ QString decodeWithoutMark(QByteArrayView bytes)
     if (!gb2312Form && detectedEncoding(bytes) == "BIG5") {
         QStringDecoder big5("Big5");
         if (big5.isValid())
-            return big5.decode(bytes);
+            return ansi::decodeInPieces(big5, bytes);
     }
     return ansi::decode(bytes);
 }
 
 } // namespace
 
-std::unique_ptr<QFile> 打开导入文件(const QString &path)
-{
-    // Opening without waiting and asking the open file what it is leaves no
-    // moment in which the name could be swapped for a pipe.
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat status {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0
-        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return nullptr;
-    }
-    return file;
-}
+std::unique_ptr<QFile> 打开导入文件(const QString &path) { return base::openRegularFile(path); }
 
 std::optional<QByteArray> 读到零字节为止(QFile &file)
 {

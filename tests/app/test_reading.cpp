@@ -354,22 +354,36 @@ private slots:
         QCOMPARE(ui().标签1->text(), QStringLiteral("请输入需要阅读的文字"));
     }
 
+    void clearing_stores_then_empties_and_restoring_brings_it_back_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QByteArray>("list");
+        QTest::newRow("lines of Chinese")
+            << QStringLiteral("第一行\n第二行 abc")
+            << QByteArray("181,218,210,187,208,208,13,10,181,218,182,254,208,208,32,97,98,99");
+        // Pasted from a binary file, say: what follows it is text as well.
+        QTest::newRow("U+0000 in the middle")
+            << QStringLiteral("前%1后\n").arg(QChar(0)) << QByteArray("199,176,0,186,243,13,10");
+    }
     void clearing_stores_then_empties_and_restoring_brings_it_back()
     {
+        QFETCH(QString, content);
+        QFETCH(QByteArray, list);
         open();
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));
-        type("第一行\n第二行 abc");
+        type(content);
+        QCOMPARE(window->文本内容(), content);
         ui().按钮6->setFocus();
         ui().按钮6->click();
         QVERIFY(window->文本内容().isEmpty());
         QVERIFY(ui().文本->hasFocus());
-        QCOMPARE(storedList(), QByteArray("181,218,210,187,208,208,13,10,181,218,182,254,208,208,32,97,98,99"));
+        QCOMPARE(storedList(), list);
 
         ui().按钮7->click();
-        QCOMPARE(window->文本内容(), QStringLiteral("第一行\n第二行 abc"));
+        QCOMPARE(window->文本内容(), content);
         ui().按钮7->click(); // the slot stays: restoring twice gives the same
-        QCOMPARE(window->文本内容(), QStringLiteral("第一行\n第二行 abc"));
+        QCOMPARE(window->文本内容(), content);
         QVERIFY(prompts->messages.empty());
     }
 

@@ -16,6 +16,8 @@ private slots:
     void decode();
     void decodeAsTheWindowsCodePage_data();
     void decodeAsTheWindowsCodePage();
+    void decodeInPiecesCutsNoCharacter_data();
+    void decodeInPiecesCutsNoCharacter();
 };
 
 // Each row is read both ways: text to bytes and bytes back to text.
@@ -88,6 +90,38 @@ void TestAnsiCodec::decodeAsTheWindowsCodePage()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(ansi::decode(bytes), text);
+}
+
+// A book is decoded in pieces of 16 MB; pieces of a few bytes cut through
+// every kind of character the same way.
+void TestAnsiCodec::decodeInPiecesCutsNoCharacter_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one, two and four bytes") << QByteArray(ansi::codecName)
+                                             << QByteArray("\xB5\xDA"
+                                                           "1"
+                                                           "\xD5\xC2 \xBA\xC3\x94\x39\xFC\x36\xB6\xC1")
+                                             << u"第1章 好😀读"_s;
+    QTest::newRow("a broken pair in the middle")
+        << QByteArray(ansi::codecName) << QByteArray("\xC0 a\xC0\xCA") << u"\uFFFD a朗"_s;
+    QTest::newRow("Big5") << QByteArray("Big5")
+                          << QByteArray("\xA4\xA4\xA4\xE5"
+                                        "a\xAE\xD1")
+                          << u"中文a書"_s;
+}
+
+void TestAnsiCodec::decodeInPiecesCutsNoCharacter()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    for (const qsizetype piece : {1, 2, 3, 5, 1024}) {
+        QStringDecoder decoder(encoding.constData());
+        QVERIFY(decoder.isValid());
+        QCOMPARE(ansi::decodeInPieces(decoder, bytes, piece), text);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestAnsiCodec)

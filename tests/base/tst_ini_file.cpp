@@ -207,6 +207,7 @@ private slots:
     void readFindsValue();
     void readMissingIsEmpty_data();
     void readMissingIsEmpty();
+    void aFileTooLargeIsNeitherReadNorReplaced();
 
     void writeChangesOnlyItsItem_data();
     void writeChangesOnlyItsItem();
@@ -323,6 +324,19 @@ void TestIniFile::readMissingIsEmpty()
         QCOMPARE(::mkfifo(QFile::encodeName(m_file).constData(), 0600), 0);
     QVERIFY(ini::readItem(m_file, section, key).isEmpty());
     QVERIFY(!ini::findItem(content, ansi::encode(section), ansi::encode(key)));
+}
+
+// A file past 2 GiB in the place of a settings or saved-text file, sparse so
+// that it costs no disk: reading it would take all that memory.
+void TestIniFile::aFileTooLargeIsNeitherReadNorReplaced()
+{
+    putFile(m_file, "[a]\nx=1\n");
+    const qint64 size = (qint64(2) << 30) + 1;
+    QVERIFY(QFile::resize(m_file, size));
+    QCOMPARE(ini::tryReadItemBytes(m_file, "a", "x"), std::nullopt);
+    QVERIFY(ini::readItem(m_file, u"a", u"x").isEmpty());
+    QVERIFY(!ini::writeItemBytes(m_file, "a", "x", "2"));
+    QCOMPARE(QFileInfo(m_file).size(), size);
 }
 
 // --- writing ---------------------------------------------------------------

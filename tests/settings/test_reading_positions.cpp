@@ -3,6 +3,7 @@
 // damaged file is read as far as it can be, and a failed write keeps the old
 // file.
 #include "settings/reading_positions.h"
+#include "support/pipe_release.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -286,6 +288,43 @@ private slots:
                  QStringList{QStringLiteral("reading-positions.ini")});
         QCOMPARE(store.positionOf(bookPath(1), 10), qsizetype(5));
         QCOMPARE(store.positionOf(bookPath(2), 20), std::nullopt);
+    }
+
+    // The window asks for positions at every import: what stands in the
+    // file's place is not waited on, read without end, nor replaced.
+    void only_a_regular_file_is_read_data()
+    {
+        QTest::addColumn<QString>("kind");
+        // No device stands in here: as root, a write through a link to one
+        // would replace the device itself.
+        QTest::newRow("a named pipe") << "pipe";
+        QTest::newRow("a link to a named pipe") << "link";
+    }
+    void only_a_regular_file_is_read()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir own;
+        const QString path = own.filePath(QStringLiteral("reading-positions.ini"));
+        const QString pipe = kind == "pipe" ? path : own.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (kind == "link")
+            QVERIFY(QFile::link(pipe, path));
+        settings::ReadingPositions store(path);
+        std::optional<qsizetype> position = 0;
+        QStringList recent{QStringLiteral("?")};
+        bool remembered = true;
+        QVERIFY2(support::finishesWithoutAWriter(pipe,
+                                                 [&] {
+                                                     position = store.positionOf(bookPath(1), 10);
+                                                     recent = store.recentPaths(10);
+                                                     remembered = store.remember(bookPath(1), 10, 5);
+                                                 }),
+                 "waited for a writer");
+        QCOMPARE(position, std::nullopt);
+        QVERIFY(recent.isEmpty());
+        QVERIFY(!remembered);
+        QVERIFY2(store.errorString().contains(QStringLiteral("不是普通文件")), qPrintable(store.errorString()));
+        QVERIFY(!QFileInfo(pipe).isFile());
     }
 };
 

@@ -3,12 +3,14 @@
 // that is not Chinese as it stands, with every piece traced back to the text.
 #include "speech/espeak/espeak_synthesizer.h"
 #include "speech/espeak/mandarin_front_end.h"
+#include "support/pipe_release.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -295,6 +297,47 @@ private slots:
         QCOMPARE(frontEnd.read(u"乐").spoken, QStringLiteral("le4"));
         QVERIFY(QFile::remove(path));
         QCOMPARE(frontEnd.read(u"行走").spoken, QStringLiteral("xing2 zou3"));
+    }
+
+    // What stands in the file's place is not waited on nor read without
+    // end: speech goes on with the tables, and the file is named once.
+    void refusesWhatIsNoFileOrTooLarge_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a named pipe") << "pipe" << QStringLiteral("不是普通文件");
+        QTest::newRow("a link to /dev/zero") << "/dev/zero" << QStringLiteral("不是普通文件");
+        QTest::newRow("a link to /dev/urandom") << "/dev/urandom" << QStringLiteral("不是普通文件");
+        QTest::newRow("good lines past the limit") << "large" << QStringLiteral("文件太大");
+    }
+    void refusesWhatIsNoFileOrTooLarge()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("pronunciation.txt"));
+        if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "large") {
+            const QByteArray line = "银行 yin2 xing2\n";
+            writeFile(path, line.repeated(speech::MandarinFrontEnd::kMaxCorrectionsBytes / line.size() + 1));
+        } else {
+            QVERIFY(QFile::link(kind, path));
+        }
+        speech::MandarinFrontEnd frontEnd(path);
+        StderrCapture errors;
+        QString first, second;
+        QVERIFY2(support::finishesWithoutAWriter(path,
+                                                 [&] {
+                                                     first = frontEnd.read(u"银行").spoken;
+                                                     second = frontEnd.read(u"银行").spoken;
+                                                 }),
+                 "speech waited for a writer");
+        QCOMPARE(first, QStringLiteral("yin2 hang2"));
+        QCOMPARE(second, first);
+        const QString named = errors.text();
+        QCOMPARE(named.count(QStringLiteral("pronunciation.txt")), 1);
+        QVERIFY2(named.contains(reason), qPrintable(named));
     }
 
     // The pinyin reaches espeak-ng: a Mandarin voice's phonemes for the

@@ -170,6 +170,15 @@ private slots:
         QTest::newRow("a piece that failed")
             << rate + QStringLiteral("printf '\\377\\377\\377\\377\\006\\000\\000\\000坏了'\nsleep 5\n")
             << QStringLiteral("坏了");
+        // Lengths a render process never sends, which the program would
+        // otherwise size its buffers by: 2^31 - 1 samples, a reason of 4 GB.
+        QTest::newRow("a block past the bound") << rate + QStringLiteral("printf '\\377\\377\\377\\177'\nsleep 5\n")
+                                                << QStringLiteral("一块声音过长（2147483647 个采样，最多 32768）");
+        QTest::newRow("a reason past the bound")
+            << rate + QStringLiteral("printf '\\377\\377\\377\\377\\377\\377\\377\\377'\nsleep 5\n")
+            << QStringLiteral("出错原因过长（4294967295 字节，最多 4096）");
+        QTest::newRow("no such record") << rate + QStringLiteral("printf '\\376\\377\\377\\377'\nsleep 5\n")
+                                        << QStringLiteral("看不懂的记录（-2）");
     }
     void aFailingProcessIsReported()
     {

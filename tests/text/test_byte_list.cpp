@@ -21,6 +21,8 @@ private slots:
         QTest::newRow("the box's line break is stored as CR LF") << "a\nb" << QByteArray("97,13,10,98");
         QTest::newRow("empty lines") << "\n\na\n" << QByteArray("13,10,13,10,97,13,10");
         QTest::newRow("every digit count") << "\t2" << QByteArray("9,50");
+        QTest::newRow("U+0000 and what follows it")
+            << QStringLiteral("a%1b\n").arg(QChar(0)) << QByteArray("97,0,98,13,10");
     }
     void encodes()
     {
@@ -83,8 +85,8 @@ private slots:
         QTest::newRow("3.9 truncates to 3") << QByteArray("97,3.9") << QByteArray("a\x03");
         QTest::newRow("-3.9 truncates to -3") << QByteArray("-3.9") << QByteArray("\xfd");
         QTest::newRow("huge number keeps its low byte") << QByteArray("99999999999999999999") << QByteArray("\xff");
-        QTest::newRow("256 is zero and ends") << QByteArray("97,256,98") << QByteArray("a");
-        QTest::newRow("zero ends the text") << QByteArray("97,0,98") << QByteArray("a");
+        QTest::newRow("256 is a zero byte") << QByteArray("97,256,98") << QByteArray("a\0b", 3);
+        QTest::newRow("a zero is a byte like any other") << QByteArray("0,97,0,0,98,0") << QByteArray("\0a\0\0b\0", 6);
         QTest::newRow("letters end the text") << QByteArray("97,x,98") << QByteArray("a");
         QTest::newRow("empty piece ends the text") << QByteArray("97,,98") << QByteArray("a");
         QTest::newRow("trailing comma") << QByteArray("97,98,") << QByteArray("ab");
@@ -105,7 +107,7 @@ private slots:
         for (int round = 0; round < 200; ++round) {
             QByteArray bytes(int(random->bounded(1, 2000)), Qt::Uninitialized);
             for (char &b : bytes)
-                b = char(random->bounded(1, 256)); // texts hold no zero byte
+                b = char(random->bounded(0, 256));
             const QByteArray list = text::字节集到数字串(bytes);
             QVERIFY(std::all_of(list.begin(), list.end(), [](char c) { return c == ',' || (c >= '0' && c <= '9'); }));
             QCOMPARE(list.count(','), bytes.size() - 1);

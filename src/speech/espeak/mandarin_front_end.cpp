@@ -1,5 +1,7 @@
 #include "speech/espeak/mandarin_front_end.h"
 
+#include "base/regular_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -90,11 +92,19 @@ void MandarinFrontEnd::refreshCorrections()
     m_correctionsModified = modified;
     m_correctionsSize = size;
     m_corrections = MandarinDictionary();
-    QFile file(m_correctionsFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
     const QString name = info.fileName();
-    m_corrections.add(QString::fromUtf8(file.readAll()), [&name](int number, QStringView line) {
+    const base::FileBytes file = base::readRegularFile(m_correctionsFile, kMaxCorrectionsBytes);
+    if (file.problem == base::FileProblem::Missing)
+        return;
+    if (!file.ok()) {
+        // Said once per change of the file; reading goes on with the tables.
+        QString why = base::describe(file.problem);
+        if (file.problem == base::FileProblem::TooLarge)
+            why += QStringLiteral("（最多 %1 MB）").arg(kMaxCorrectionsBytes >> 20);
+        std::fprintf(stderr, "%s 未读取，只用内置的读音：%s\n", qPrintable(name), why.toLocal8Bit().constData());
+        return;
+    }
+    m_corrections.add(QString::fromUtf8(file.bytes), [&name](int number, QStringView line) {
         std::fprintf(stderr, "%s 第 %d 行看不懂，已跳过：%s\n", qPrintable(name), number,
                      line.toString().toLocal8Bit().constData());
     });

@@ -38,9 +38,16 @@ struct MandarinReading {
 // is still read as English and sentences keep their pauses.
 //
 // A user's corrections, a file of lines as "行长 hang2 zhang3", win over the
-// dictionary; the file is read again whenever it changes.
+// dictionary; the file is read again whenever it changes. Only a regular
+// file of at most kMaxCorrectionsBytes is read: a named pipe in its place
+// would hold speech in open() for ever, and a link to /dev/zero or a huge
+// file would take memory without end. One refused is named on standard
+// error, and the tables read alone.
 class MandarinFrontEnd {
 public:
+    // Twenty times the built-in tables.
+    static constexpr qint64 kMaxCorrectionsBytes = 4 << 20;
+
     explicit MandarinFrontEnd(QString correctionsFile = {});
 
     MandarinReading read(QStringView text);

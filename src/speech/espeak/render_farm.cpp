@@ -61,14 +61,7 @@ private:
     sigset_t m_before;
 };
 
-// What a render process sent, one record at a time.
-struct Record {
-    enum Kind { Incomplete, SampleRate, Samples, Done, Failed } kind = Incomplete;
-    std::int32_t sampleRate = 0;
-    const std::int16_t *samples = nullptr;
-    std::size_t count = 0;
-    QString reason;
-};
+using records::Record;
 
 // One render process and the pipes to it.
 class Lane {
@@ -150,19 +143,25 @@ public:
     }
 
     // The next record the process wrote, or Incomplete when it is not all
-    // there yet. Each record is read straight into one buffer, exactly to
-    // its end, so its samples are copied once on their way from the pipe;
-    // they stay valid until the next call.
+    // there yet, or Failed for a record past a bound. Each record is read
+    // straight into one buffer, exactly to its end, so its samples are
+    // copied once on their way from the pipe; they stay valid until the
+    // next call.
     Record nextRecord()
     {
         if (m_recordDone) {
             m_have = 0;
             m_recordDone = false;
         }
-        for (qsizetype need = recordSize(); m_have < need; need = recordSize()) {
-            if (qsizetype(m_record.size()) < need)
-                m_record.resize(std::size_t(need));
-            const ssize_t n = ::read(m_out, m_record.data() + m_have, std::size_t(need - m_have));
+        for (;;) {
+            const auto length = records::recordLength(received(), hasSampleRate());
+            if (!length.refused.isEmpty())
+                return {Record::Failed, 0, nullptr, 0, length.refused};
+            if (m_have >= length.bytes)
+                break;
+            if (qsizetype(m_record.size()) < length.bytes)
+                m_record.resize(std::size_t(length.bytes));
+            const ssize_t n = ::read(m_out, m_record.data() + m_have, std::size_t(length.bytes - m_have));
             if (n > 0) {
                 m_have += n;
                 continue;
@@ -174,7 +173,10 @@ public:
             return {};
         }
         m_recordDone = true;
-        return takeRecord();
+        const Record record = records::takeRecord(received(), hasSampleRate());
+        if (record.kind == Record::SampleRate)
+            m_sampleRate = record.sampleRate;
+        return record;
     }
     // Why the process ended, once its output closed.
     QString whyItEnded()
@@ -238,48 +240,7 @@ private:
         }
     }
 
-    std::int32_t tag() const
-    {
-        std::int32_t tag = 0;
-        std::memcpy(&tag, m_record.data(), sizeof tag);
-        return tag;
-    }
-    // How long the record under way is, as far as what came of it tells.
-    qsizetype recordSize() const
-    {
-        constexpr auto kTag = qsizetype(sizeof(std::int32_t));
-        constexpr auto kLength = qsizetype(sizeof(std::uint32_t));
-        if (m_have < kTag || !hasSampleRate() || tag() == records::kPieceDone)
-            return kTag;
-        if (tag() > 0)
-            return kTag + qsizetype(tag()) * qsizetype(sizeof(std::int16_t));
-        if (m_have < kTag + kLength)
-            return kTag + kLength;
-        std::uint32_t length = 0;
-        std::memcpy(&length, m_record.data() + kTag, sizeof length);
-        return kTag + kLength + qsizetype(length);
-    }
-    Record takeRecord()
-    {
-        Record record;
-        const char *body = m_record.data() + sizeof(std::int32_t);
-        if (!hasSampleRate()) {
-            record.kind = Record::SampleRate;
-            record.sampleRate = m_sampleRate = tag();
-        } else if (tag() > 0) {
-            record.kind = Record::Samples;
-            // The buffer's data is aligned, and the samples follow a 4-byte tag.
-            record.samples = reinterpret_cast<const std::int16_t *>(body);
-            record.count = std::size_t(tag());
-        } else if (tag() == records::kPieceDone) {
-            record.kind = Record::Done;
-        } else {
-            record.kind = Record::Failed;
-            record.reason = QString::fromUtf8(body + sizeof(std::uint32_t),
-                                              m_have - qsizetype(sizeof(std::int32_t) + sizeof(std::uint32_t)));
-        }
-        return record;
-    }
+    QByteArrayView received() const { return QByteArrayView(m_record.data(), m_have); }
 
     // Waits up to `milliseconds` for the process to end.
     bool reap(int *status, int milliseconds)

@@ -48,14 +48,19 @@ int cannotStart(const QString &why)
 
 // Samples go out in blocks of this many: the program wakes once per block,
 // not once per 40 ms of speech.
-constexpr std::size_t kBlockSamples = 32 * 1024;
+constexpr std::size_t kBlockSamples = records::kBlockSamplesMax;
 
+// In blocks no longer than the program takes.
 bool sendSamples(const std::vector<std::int16_t> &samples)
 {
-    const auto tag = std::int32_t(samples.size());
-    return samples.empty()
-        || (records::writeAll(STDOUT_FILENO, &tag, sizeof tag)
-            && records::writeAll(STDOUT_FILENO, samples.data(), samples.size() * sizeof samples.front()));
+    for (std::size_t at = 0; at < samples.size(); at += kBlockSamples) {
+        const std::size_t count = std::min(kBlockSamples, samples.size() - at);
+        const auto tag = std::int32_t(count);
+        if (!records::writeAll(STDOUT_FILENO, &tag, sizeof tag)
+            || !records::writeAll(STDOUT_FILENO, samples.data() + at, count * sizeof samples.front()))
+            return false;
+    }
+    return true;
 }
 
 // In the forked child: says the piece and ends.
