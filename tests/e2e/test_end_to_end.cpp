@@ -405,7 +405,8 @@ private slots:
         QVERIFY(tray.stop());
         QCOMPARE(trayDisplay.dockedIcons(program.processId()), 0);
         QVERIFY(tray.start());
-        QTRY_COMPARE_WITH_TIMEOUT(trayDisplay.dockedIcons(program.processId()), 1, 10000);
+        // The sanitizer build on a busy machine takes its time to dock again.
+        QTRY_COMPARE_WITH_TIMEOUT(trayDisplay.dockedIcons(program.processId()), 1, 30000);
     }
 
     // It comes up see-through and fades in to opaque.
