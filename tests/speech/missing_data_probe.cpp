@@ -1,7 +1,8 @@
-// Runs the engine with espeak-ng's data taken from the folder given, in a
-// process of its own because espeak-ng is set up once per process. Prints
-// what each operation gave, then the ids of the voices offered; the process
-// must end normally.
+// Runs the engine with espeak-ng's data taken from the folder given (or
+// espeak-ng's own, for an empty name), in a process of its own because
+// espeak-ng is set up once per process, and renders through the render
+// process named third, if any. Prints what each operation gave, then the ids
+// of the voices offered; the process must end normally.
 #include "speech/espeak/espeak_engine.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc < 3)
         return 2;
-    auto engine = speech::EspeakBackend(QString::fromLocal8Bit(argv[1])).makeEngine();
+    const QString renderProcess = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    auto engine = speech::EspeakBackend(QString::fromLocal8Bit(argv[1]), {}, renderProcess).makeEngine();
     const bool prepared = engine->prepare();
     const auto voices = engine->voices();
     const bool spoke = engine->speak(QStringLiteral("你好"));

@@ -1,5 +1,6 @@
-// The engine when its surroundings fail: espeak-ng's data missing, and the
-// sound server going away while it speaks and coming back.
+// The engine when its surroundings fail: espeak-ng's data missing, the sound
+// server hung at the start, and the server going away while it speaks and
+// coming back.
 #include "monitor_recorder.h"
 #include "private_server.h"
 #include "sink_inputs.h"
@@ -42,6 +43,40 @@ private slots:
                  qPrintable(said + QString::fromLocal8Bit(probe.readAllStandardError())));
         QVERIFY2(said.startsWith(QStringLiteral("prepare=0 voices=0 speak=0 file=0 error=")), qPrintable(said));
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out.wav"))));
+    }
+
+    // A stopped server takes connections and answers none; libpulse gives
+    // up on one after 30 s. The engine and its render processes start, and
+    // write a file, without waiting for it. The watchdog only turns a wait
+    // on the server into a failure instead of a hang.
+    void hungServerAtStart_data()
+    {
+        QTest::addColumn<QString>("renderProcess");
+        QTest::newRow("engine's own worker") << QString();
+        QTest::newRow("render processes") << QStringLiteral(NUOOU_RENDER_PROCESS);
+    }
+    void hungServerAtStart()
+    {
+        QFETCH(QString, renderProcess);
+        QTemporaryDir dir;
+        PrivateServer server;
+        QVERIFY2(server.start(), "a private PulseAudio server does not start");
+        const ScopedEnv clients = server.clientsHere();
+        QVERIFY(server.pause());
+        QProcess probe;
+        probe.start(QStringLiteral(SPEECH_MISSING_DATA_PROBE),
+                    {QString(), dir.filePath(QStringLiteral("out.wav")), renderProcess});
+        const bool finished = probe.waitForFinished(20000);
+        QVERIFY(server.resume());
+        if (!finished) {
+            probe.kill();
+            probe.waitForFinished();
+        }
+        QVERIFY2(finished, "the engine waits for the hung sound server");
+        const QString said = QString::fromLocal8Bit(probe.readAllStandardOutput());
+        QVERIFY2(said.startsWith(QStringLiteral("prepare=1 ")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral(" file=1 ")), qPrintable(said));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("out.wav"))).size() > 44);
     }
 
     void serverGoesAwayAndComesBack()

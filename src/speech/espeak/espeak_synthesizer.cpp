@@ -13,6 +13,21 @@
 #include <mutex>
 #include <optional>
 
+struct audio_object;
+
+// espeak-ng 1.51 makes its own audio device (libpcaudio) in every output
+// mode, even one that only hands samples back, and pcaudio opens a
+// PulseAudio stream to try it: a hung server held the start for 30 s. Our
+// sound goes to PulseAudio through a stream of our own, so this process's
+// definition, which the dynamic linker prefers to libpcaudio's, makes none.
+// espeak-ng takes "no device" as a computer without sound; later versions
+// make one only for ENOUTPUT_MODE_SPEAK_AUDIO and never call this.
+extern "C" __attribute__((visibility("default"))) audio_object *
+create_audio_device_object(const char * /*device*/, const char * /*application*/, const char * /*description*/)
+{
+    return nullptr;
+}
+
 namespace speech {
 namespace {
 

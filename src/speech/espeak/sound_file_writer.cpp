@@ -1,8 +1,10 @@
 #include "speech/espeak/sound_file_writer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <samplerate.h>
 #include <sndfile.h>
@@ -17,6 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace speech {
@@ -81,24 +86,100 @@ double mp3CompressionFor(int kbps, int sampleRate)
 // For Opus the level runs from 256 kbit/s down to 6 kbit/s a channel.
 double opusCompressionFor(int kbps) { return std::clamp(1.0 - (kbps - 6.0) / 250.0, 0.0, 1.0); }
 
+// A temporary name is ".NAME.nuoou-1a2b3c4d.part": hidden, and marked as
+// ours so that only ours are ever cleaned up.
+constexpr char kPartTag[] = ".nuoou-";
+constexpr qsizetype kRandomDigits = 8;
+constexpr char kPartSuffix[] = ".part";
+constexpr qsizetype kNameMax = 255; // NAME_MAX of Linux file systems, in bytes
+constexpr qsizetype kPartExtra = 1 + qsizetype(sizeof kPartTag - 1) + kRandomDigits + qsizetype(sizeof kPartSuffix - 1);
+
+// `name` cut to at most `limit` bytes, at the start of a UTF-8 character.
+QByteArray cutAtCharacter(const QByteArray &name, qsizetype limit)
+{
+    if (name.size() <= limit)
+        return name;
+    qsizetype end = limit;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+        --end;
+    return name.left(end);
+}
+
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+bool isOurPartName(const QByteArray &name)
+{
+    const qsizetype tail = kPartExtra - 1; // all but the leading dot
+    if (name.size() < 1 + 1 + tail || !name.startsWith('.') || !name.endsWith(kPartSuffix))
+        return false;
+    const QByteArray mark = name.right(tail);
+    if (!mark.startsWith(kPartTag))
+        return false;
+    const QByteArray digits = mark.mid(sizeof kPartTag - 1, kRandomDigits);
+    return std::all_of(digits.begin(), digits.end(), isHex);
+}
+
 // A new hidden file beside `target`, by O_EXCL on a random name: it never
 // clobbers anything, and it gets the usual permissions (0666 less the umask)
-// that the target keeps. Its descriptor, or -1 with errno set.
+// that the target keeps. The name keeps as much of the target's as NAME_MAX
+// leaves room for. Held under flock while it lives, so that a cleanup by
+// another copy of the program knows it from a leftover; one that such a
+// cleanup removed before the lock was taken is given up for another. Its
+// descriptor, or -1 with errno set.
 int createBeside(const QFileInfo &target, QString *name)
 {
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    const QByteArray stem = cutAtCharacter(QFile::encodeName(target.fileName()), kNameMax - kPartExtra);
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        *name = target.absolutePath()
-            + QStringLiteral("/.%1.%2.part")
-                  .arg(target.fileName())
-                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        fd = ::open(QFile::encodeName(*name).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const QByteArray path = folder + "/." + stem + kPartTag
+            + QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(kRandomDigits, '0')
+            + kPartSuffix;
+        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
+        if (fd < 0)
+            continue;
+        struct stat status {};
+        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &status) != 0) {
+            const int why = errno;
+            ::close(fd);
+            ::unlink(path.constData());
+            errno = why;
+            fd = -1;
+            break;
+        }
+        if (status.st_nlink == 0) {
+            ::close(fd);
+            fd = -1;
+            continue;
+        }
+        *name = QFile::decodeName(path);
     }
     if (fd < 0)
         name->clear();
     return fd;
+}
+
+// Cleans each folder once per process, at its first export: a leftover is
+// there from before, or from a copy that ended since.
+void removeLeftoversOnce(const QString &folder)
+{
+    static std::mutex mutex;
+    static QSet<QString> cleaned;
+    {
+        std::lock_guard lock(mutex);
+        if (cleaned.contains(folder))
+            return;
+        cleaned.insert(folder);
+    }
+    const QStringList removed = SoundFileWriter::removeLeftovers(folder);
+    if (!removed.isEmpty())
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("已删除以前导出时中断留下的临时文件（文件夹 %1）：%2")
+                         .arg(folder, removed.join(QStringLiteral("、")))
+                         .toLocal8Bit()
+                         .constData());
 }
 
 // The tags as libsndfile writes them into a WAV (INFO: INAM, IPRD, IART,
@@ -172,8 +253,17 @@ bool SoundFileWriter::open(const QString &path, int sampleRate, const SoundTags 
     const QFileInfo target(path);
     m_target = target.absoluteFilePath();
 
+    removeLeftoversOnce(target.absolutePath());
     const int fd = createBeside(target, &m_temporary);
-    if (fd < 0) {
+    if (fd >= 0) {
+        m_lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0); // the file's lock outlives libsndfile's descriptor
+        if (m_lock < 0) {
+            const int why = errno;
+            ::close(fd);
+            errno = why;
+        }
+    }
+    if (m_lock < 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         return fail(QStringLiteral("无法在文件夹 %1 中新建文件：%2").arg(target.absolutePath(), why));
     }
@@ -364,6 +454,41 @@ void SoundFileWriter::discard()
         QFile::remove(m_temporary);
         m_temporary.clear();
     }
+    if (m_lock >= 0) {
+        ::close(m_lock);
+        m_lock = -1;
+    }
+}
+
+QStringList SoundFileWriter::removeLeftovers(const QString &folder)
+{
+    QStringList removed;
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return removed;
+    const QStringList names = QDir(folder).entryList({QStringLiteral(".*.part")},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : names) {
+        const QByteArray name = QFile::encodeName(entry);
+        if (!isOurPartName(name))
+            continue;
+        // Only a regular file of ours, never what a link points at, and only
+        // when no writer holds it.
+        struct stat seen {};
+        if (::fstatat(dir, name.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode)
+            || seen.st_uid != ::getuid())
+            continue;
+        const int fd = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(dir, name.constData(), 0) == 0)
+            removed << entry;
+        ::close(fd); // a writer that opened this name meanwhile sees it unlinked, and takes another
+    }
+    ::close(dir);
+    return removed;
 }
 
 } // namespace speech

@@ -3,6 +3,7 @@
 #include "speech/sound_tags.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,10 @@ enum class SoundFileFormat {
 // Writes mono 16-bit speech as a sound file through libsndfile, in the
 // format the file name's extension asks for (see formatFor). The samples go
 // to a hidden temporary file beside the target, which only commit() renames
-// into place, so the target never holds half a file.
+// into place, so the target never holds half a file. A process killed while
+// writing leaves that file behind: the first file written into a folder
+// removes such leftovers there (see removeLeftovers), and says so on
+// standard error.
 //
 // WAV is RF64 that falls back to plain RIFF WAV while the file stays under
 // RIFF's 4 GiB. Opus takes only a few sample rates, so other rates are
@@ -66,6 +70,11 @@ public:
 
     QString errorString() const { return m_error; }
 
+    // Removes the temporary files of writers that ended before committing or
+    // discarding (killed) from `folder`: only regular files named as ours,
+    // never one a live writer holds. The names it removed.
+    static QStringList removeLeftovers(const QString &folder);
+
 private:
     bool fail(const QString &why);
     bool setUpEncoder(int sampleRate);
@@ -81,6 +90,7 @@ private:
     SoundFileFormat m_format = SoundFileFormat::Wav;
     QString m_target;
     QString m_temporary;
+    int m_lock = -1;     // holds the temporary file's flock until it is renamed or removed
     SoundTags m_mp3Tags; // an MP3's tags, which commit() puts in front of its frames
     QString m_error;
     bool m_heardSound = false;
