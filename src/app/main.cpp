@@ -1,3 +1,4 @@
+#include "app/runtime/single_instance.h"
 #include "app/shell/system_tray/system_tray_area.h"
 #include "app/skins/library/library_skin_engine.h"
 #include "app/startup.h"
@@ -13,6 +14,11 @@ int main(int argc, char **argv)
     web::prepareWebEngine();
     QApplication application(argc, argv);
     const base::ProgramDirectory directory = base::ProgramDirectory::ofExecutable();
+    // A second copy on the same settings and saved text would overwrite the
+    // first one's changes: the first comes to the front instead.
+    runtime::SingleInstance instance(directory.path());
+    if (instance.handedOver())
+        return 0;
     const speech::EspeakBackend espeak({}, directory.file(u"pronunciation.txt"), directory.file(u"nuoou-render"));
     const app::Platform platform{
         directory,
@@ -26,5 +32,5 @@ int main(int argc, char **argv)
             return search;
         },
     };
-    return app::运行程序(platform);
+    return app::运行程序(platform, &instance);
 }

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/main_window.h"
+#include "app/runtime/single_instance.h"
 #include "app/runtime/window_ops.h"
 
 namespace app {
@@ -21,7 +22,7 @@ void 退出清理(ProcessState &state)
 
 int 启动钩子() { return 0; }
 
-int 运行程序(const Platform &platform)
+int 运行程序(const Platform &platform, runtime::SingleInstance *instance)
 {
     ProcessState state;
     // The shell outlives the main window: the window's last message, on its
@@ -35,6 +36,9 @@ int 运行程序(const Platform &platform)
     runtime::installFontFallbacks();
     auto *窗口 = new 主窗口(state, platform, desktop);
     runtime::loadWindow(*窗口, *窗口);
+    if (instance)
+        QObject::connect(instance, &runtime::SingleInstance::frontRequested, 窗口,
+                         [窗口] { runtime::bringToFront(*窗口); });
     runtime::closeOnTerminationSignals(*窗口);
     runtime::runMessageLoop(*窗口);
     return 0;

@@ -2,6 +2,10 @@
 
 #include "app/process_state.h"
 
+namespace runtime {
+class SingleInstance;
+}
+
 namespace app {
 
 // Creates the speech object and the tray record, before any window exists.
@@ -30,7 +34,8 @@ private:
 };
 
 // The whole process: set-up, the main window, the message loop, clean-up.
-// Always 0.
-int 运行程序(const Platform &platform);
+// A later start on the same program directory, heard through `instance`,
+// brings the main window to the front. Always 0.
+int 运行程序(const Platform &platform, runtime::SingleInstance *instance = nullptr);
 
 } // namespace app

@@ -1,6 +1,7 @@
 // The engine when its surroundings fail: espeak-ng's data missing, the sound
-// server hung at the start, and the server going away while it speaks and
-// coming back.
+// server hung at the start, the server going away while it speaks and coming
+// back, and a sink or server that stops taking sound for a while, which is no
+// lost server.
 #include "monitor_recorder.h"
 #include "private_server.h"
 #include "sink_inputs.h"
@@ -106,6 +107,44 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(findSpeechSinkInput(server.address()), 10000);
         engine.reset();
         QTRY_VERIFY_WITH_TIMEOUT(!findSpeechSinkInput(server.address()), 5000);
+    }
+
+    void soundStallsAndComesBack_data()
+    {
+        QTest::addColumn<bool>("pauseServer"); // else the sink is suspended
+        QTest::newRow("sink suspended") << false;
+        QTest::newRow("server paused") << true;
+    }
+    void soundStallsAndComesBack()
+    {
+        QFETCH(bool, pauseServer);
+        PrivateServer server;
+        QVERIFY2(server.start(), "a private PulseAudio server does not start");
+        const ScopedEnv clients = server.clientsHere();
+        const auto suspendSink = [&](bool suspended) {
+            return QProcess::execute(QStringLiteral("pactl"),
+                                     {QStringLiteral("suspend-sink"), server.sinkName(),
+                                      suspended ? QStringLiteral("1") : QStringLiteral("0")})
+                == 0;
+        };
+        auto engine = speech::EspeakBackend().makeEngine();
+        qsizetype reached = -1;
+        connect(engine.get(), &speech::SpeechEngine::reached, this,
+                [&](qsizetype position, qsizetype) { reached = position; });
+
+        QVERIFY(engine->speak(kSentence.repeated(20)));
+        QTRY_VERIFY2_WITH_TIMEOUT(reached > 0, qPrintable(engine->errorString()), 10000);
+        QVERIFY(pauseServer ? server.pause() : suspendSink(true));
+        // Longer than a server that takes nothing ever looked lost.
+        QTest::qWait(5000);
+        QCOMPARE(engine->state(), speech::SpeechEngine::State::Speaking);
+        const qsizetype stalledAt = reached;
+        QVERIFY(pauseServer ? server.resume() : suspendSink(false));
+
+        QTRY_VERIFY2_WITH_TIMEOUT(reached > stalledAt, qPrintable(engine->errorString()), 15000);
+        QCOMPARE(engine->state(), speech::SpeechEngine::State::Speaking);
+        QCOMPARE(engine->errorString(), QString());
+        engine->stop();
     }
 };
 

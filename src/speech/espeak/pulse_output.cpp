@@ -16,8 +16,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kConnectTimeout = 1500ms;
 // What the server holds ahead of the speaker; a stop drops at most this.
 constexpr pa_usec_t kTargetLatency = 150 * PA_USEC_PER_MSEC;
-// A server that takes nothing for this long is treated as gone.
-constexpr auto kStallTimeout = 3s;
 constexpr auto kCheckInterval = std::chrono::milliseconds(PlaybackOutput::kCheckIntervalMs);
 constexpr std::size_t kFrameBytes = 2 * sizeof(std::int16_t);
 
@@ -167,7 +165,6 @@ std::size_t PulseOutput::write(const std::int16_t *samples, std::size_t count, c
 {
     PulseConnection::Locker lock(m_connection);
     std::size_t taken = 0;
-    auto deadline = Clock::now() + kStallTimeout;
     while (count > 0) {
         // Checked under the lock that silence() takes: nothing of a
         // stopped speech reaches the stream after its flush.
@@ -177,11 +174,10 @@ std::size_t PulseOutput::write(const std::int16_t *samples, std::size_t count, c
         if (writable == static_cast<std::size_t>(-1))
             return taken;
         if (writable < kFrameBytes) {
-            // A stream on hold takes nothing, for as long as it is held.
-            if (m_held)
-                deadline = Clock::now() + kStallTimeout;
-            if (!waitAWhile(deadline))
-                return taken;
+            // A full stream waits, however long: on a hold, a suspended sink
+            // or a server that stopped for a while. Only a stream or context
+            // that failed is a lost server, and streamReady() sees that.
+            waitAWhile(Clock::now() + kCheckInterval);
             continue;
         }
         void *buffer = nullptr;
@@ -198,7 +194,6 @@ std::size_t PulseOutput::write(const std::int16_t *samples, std::size_t count, c
         count -= frames;
         taken += frames;
         m_written += frames;
-        deadline = Clock::now() + kStallTimeout;
     }
     return taken;
 }
@@ -217,17 +212,15 @@ bool PulseOutput::finish(const CancelCheck &cancelled)
     }
     pa_operation *drain = pa_stream_drain(
         m_stream, [](pa_stream *, int, void *self) { static_cast<PulseOutput *>(self)->m_connection.signal(); }, this);
-    auto deadline = Clock::now() + kStallTimeout;
+    // A hold, a suspended sink or a stopped server holds the drain up as
+    // long as it lasts, as it does write().
     bool drained = drain == nullptr;
     while (!drained) {
         if (cancelled())
             break;
         drained = pa_operation_get_state(drain) != PA_OPERATION_RUNNING || !streamReady();
-        // A hold that comes meanwhile holds the drain up, too.
-        if (m_held)
-            deadline = Clock::now() + kStallTimeout;
-        if (!drained && !waitAWhile(deadline))
-            drained = true;
+        if (!drained)
+            waitAWhile(Clock::now() + kCheckInterval);
     }
     if (drain) {
         if (pa_operation_get_state(drain) == PA_OPERATION_RUNNING)
