@@ -88,7 +88,8 @@ const QString kExporting = QStringLiteral("label:正在生成声音文件……"
 
 QString dialog(const QString &title) { return QStringLiteral("dialog:") + title; }
 
-QString programDir() { return QFileInfo(QStringLiteral(NUOOU_PROGRAM)).absolutePath(); }
+// Where the build put the program and what lies beside it.
+QString builtProgramDir() { return QFileInfo(QStringLiteral(NUOOU_PROGRAM)).absolutePath(); }
 
 QByteArray readFile(const QString &path)
 {
@@ -170,13 +171,16 @@ class EndToEndTest : public QObject {
     QTemporaryDir files;
     std::vector<std::unique_ptr<QTemporaryDir>> m_copies; // program directories of the test's own
     QByteArray m_warnings;                                // all the program's standard error
+    QString m_program;                                    // the program the steps start
+
+    QString programDir() const { return QFileInfo(m_program).absolutePath(); }
 
     // Starts the program with its accessibility on, as a desktop with a
     // screen reader running has it, and finds its window and status line.
     // A message the program shows at its start, if any, is answered first.
-    QString startProgram(const QString &executable = QStringLiteral(NUOOU_PROGRAM),
-                         const QList<std::pair<QString, QString>> &setting = {}, const QString &startMessage = {},
-                         const QString &statusAtStart = k可以朗读)
+    // Without an executable, the test's own copy of the program starts.
+    QString startProgram(const QString &executable = {}, const QList<std::pair<QString, QString>> &setting = {},
+                         const QString &startMessage = {}, const QString &statusAtStart = k可以朗读)
     {
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program runs on the display
@@ -187,7 +191,7 @@ class EndToEndTest : public QObject {
             environment.insert(name, value);
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedOutputChannel); // its warnings are read below
-        program.start(executable, {});
+        program.start(executable.isEmpty() ? m_program : executable, {});
         if (!program.waitForStarted())
             return program.errorString();
         const auto found = x11::waitForWindow(kTitle.toStdString(), std::chrono::seconds(20));
@@ -369,9 +373,10 @@ private slots:
         connect(&program, &QProcess::readyReadStandardError, this, &EndToEndTest::keepWarnings);
         QVERIFY2(trayDisplay.trayOwner() == XCB_NONE, "a tray runs on this display already");
         QVERIFY2(tray.start(), "trayer did not start");
-        // A first start: no settings, no saved text.
-        QFile::remove(programDir() + "/Ar-vex.ini");
-        QFile::remove(programDir() + "/encounter/hbq.ini");
+        // A first start, in a program directory of the test's own: no
+        // settings, no saved text, and no copy of the program started from
+        // the build's directory meanwhile to hand over to.
+        m_program = copyProgram({});
     }
 
     void cleanup()
@@ -934,7 +939,7 @@ private slots:
 
         QVERIFY(x11::requestClose(window));
         QVERIFY(programEnds());
-        problem = startProgram(QStringLiteral(NUOOU_PROGRAM), {}, {}, QStringLiteral("上次读到第二回……，按 F5 继续"));
+        problem = startProgram(m_program, {}, {}, QStringLiteral("上次读到第二回……，按 F5 继续"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(reader.caret(k文本).value_or(-1), place);
         QTRY_VERIFY_WITH_TIMEOUT(reader.states(QStringLiteral("push button:继 续 阅 读"))
@@ -1145,7 +1150,7 @@ private slots:
 
         // No browser to be found.
         const QTemporaryDir nothing;
-        problem = startProgram(QStringLiteral(NUOOU_PROGRAM),
+        problem = startProgram(m_program,
                                {{"PATH", nothing.path()}, {"BROWSER", QString()}, {"DEFAULT_BROWSER", QString()}});
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         openPanel();
@@ -1260,7 +1265,7 @@ private slots:
         for (const QChar c : 你好)
             utf16 += char(c.unicode() & 0xff), utf16 += char(c.unicode() >> 8);
         QTest::newRow("UTF-16 with its mark") << "utf16.txt" << utf16 << 你好;
-        const QByteArray binary = readFile(QStringLiteral(NUOOU_PROGRAM));
+        const QByteArray binary = readFile(m_program);
         QTest::newRow("a program (binary)")
             << "program.txt" << binary << QString::fromLatin1(binary.left(binary.indexOf('\0'))); // ASCII
         QTest::newRow("a named pipe") << "pipe.txt" << QByteArray() << QStringLiteral("无法打开文件：");
@@ -1321,7 +1326,7 @@ private slots:
     // Without a sound server the reading says why it cannot start.
     void says_so_without_a_sound_server()
     {
-        restartProgram(QStringLiteral(NUOOU_PROGRAM),
+        restartProgram(m_program,
                        {{QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + files.filePath("no-server")}},
                        QStringLiteral("系统音量打开失败"));
         const QString text = QStringLiteral("没有声音也不丢字。");
@@ -1339,7 +1344,7 @@ private slots:
         PrivateServer server;
         QVERIFY(server.start());
         restartProgram(
-            QStringLiteral(NUOOU_PROGRAM),
+            m_program,
             {{QStringLiteral("PULSE_SERVER"), server.address()}, {QStringLiteral("PULSE_SINK"), server.sinkName()}});
         const QString text = story(20);
         STEP(reader.setText(k文本, text));
@@ -1365,7 +1370,7 @@ private slots:
         for (const QFileInfo &entry : QDir(installed).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
             if (entry.fileName() != u"cmn_dict")
                 QVERIFY(QFile::link(entry.absoluteFilePath(), copy.filePath(entry.fileName())));
-        restartProgram(QStringLiteral(NUOOU_PROGRAM), {{QStringLiteral("ESPEAK_DATA_PATH"), data.path()}});
+        restartProgram(m_program, {{QStringLiteral("ESPEAK_DATA_PATH"), data.path()}});
         STEP(reader.waitFor(QStringLiteral("combo box:粤语")));
         readsAloud(QStringLiteral("广东话照样读。"));
     }
@@ -1459,7 +1464,7 @@ private:
     // beside it copied, except what `leaveOut` names; gives the program.
     QString copyProgram(const QStringList &leaveOut)
     {
-        const QDir from(programDir());
+        const QDir from(builtProgramDir());
         const QDir into(m_copies.emplace_back(std::make_unique<QTemporaryDir>())->path());
         for (const char *name : {"nuoou-reader", "nuoou-render", "zq47.dll"})
             if (!leaveOut.contains(QLatin1String(name)))
@@ -1482,7 +1487,7 @@ private:
     void startIfEnded()
     {
         if (program.state() == QProcess::NotRunning)
-            restartProgram(QStringLiteral(NUOOU_PROGRAM));
+            restartProgram(m_program);
     }
 
     // The extra-functions panel, folded at start.
