@@ -210,11 +210,13 @@ private:
         return at(i + 3) == u' ' && isDigit(at(i + 4)) ? 4 : 0;
     }
 
-    // The nearest letter on one side of [from, to), past blanks and marks:
+    // The nearest letter on one side of a form, past blanks and marks:
     // 'L' for Latin, 'C' for Chinese, 0 for neither.
     char neighbour(qsizetype i, int step) const
     {
-        for (; i >= 0 && i < m_text.size(); i += step) {
+        // Looked for nearby only: a text of nothing but digits and signs
+        // would otherwise be walked again for each number.
+        for (int steps = 0; i >= 0 && i < m_text.size() && steps < 16; i += step, ++steps) {
             const QChar c = m_text[i];
             if (isLatin(c))
                 return 'L';
