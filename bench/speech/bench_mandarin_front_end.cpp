@@ -1,10 +1,14 @@
 // What the Mandarin front end costs next to espeak-ng itself: the time to
 // turn a megabyte of Chinese text into pinyin, against the time espeak-ng
-// takes to synthesise that pinyin, on the same sentences and voice. The
-// target: below a tenth.
+// takes to synthesise that pinyin, on the same sentences and voice, once for
+// plain sentences and once for sentences full of numbers, dates and signs.
+// The target: below a tenth. And numbers said in words take time in
+// proportion to the text: a text of nothing but digits and signs, per
+// megabyte at 4 MB against 1 MB.
 #include "bench_timing.h"
 #include "speech/espeak/espeak_synthesizer.h"
 #include "speech/espeak/mandarin_front_end.h"
+#include "speech/espeak/mandarin_numbers.h"
 
 #include <QStringList>
 
@@ -20,6 +24,37 @@ const QStringList kSentences = {
     QStringLiteral("一个人走在路上，看一看两边的东西，心里很快乐。"),
     QStringLiteral("音乐会结束以后，大家一起回家睡觉。"),
 };
+
+// Sentences as news and notices have them.
+const QStringList kNumberSentences = {
+    QStringLiteral("2026年12月13日，营收增长了10%，约1/3的人用了3.5元的券。"),
+    QStringLiteral("会议于2026-12-13 10:05:30开始，比分是3:2，气温-5℃。"),
+    QStringLiteral("请拨打13800138000或010-12345678，到1201室领取¥100。"),
+    QStringLiteral("车速50km/h，重2kg，3+5=8，20%～30%的人在1990-2000年出生。"),
+    QStringLiteral("第1234章写的是No.1选手，他用MP3听了2个小时。"),
+};
+
+// `sentences` repeated to a megabyte of UTF-8.
+QStringList megabyteOf(const QStringList &sentences, qsizetype *bytes)
+{
+    QStringList megabyte;
+    *bytes = 0;
+    for (int i = 0; *bytes < 1024 * 1024; ++i) {
+        megabyte << sentences[i % sentences.size()];
+        *bytes += megabyte.back().toUtf8().size();
+    }
+    return megabyte;
+}
+
+// Digits and signs alone, `megabytes` of them as one text.
+QString digitsAndSigns(int megabytes)
+{
+    static const QString pattern = QStringLiteral("12:30 -5℃ 2026-12-13 1/3 ¥100 3+5=8 20%~30% 13800138000 1,234 ");
+    QString text;
+    while (text.toUtf8().size() < megabytes * 1024 * 1024 - pattern.size() * 3)
+        text += pattern.repeated(1024);
+    return text;
+}
 
 } // namespace
 
@@ -40,46 +75,60 @@ int main()
     if (mandarin == voices.end() || !synth.selectVoice(*mandarin))
         return 1;
 
-    // A megabyte of UTF-8, read sentence by sentence as the engine reads it.
-    QStringList megabyte;
-    qsizetype bytes = 0;
-    for (int i = 0; bytes < 1024 * 1024; ++i) {
-        megabyte << kSentences[i % kSentences.size()];
-        bytes += megabyte.back().toUtf8().size();
-    }
-    speech::MandarinFrontEnd frontEnd;
-    qsizetype spokenSize = 0;
-    const double frontEndPerMegabyte = bestSeconds(3, [&] {
-        spokenSize = 0;
-        for (const QString &sentence : megabyte)
-            spokenSize += frontEnd.read(sentence).spoken.size();
-    });
-
+    // Each megabyte read sentence by sentence, as the engine reads it, and
     // espeak-ng on the pinyin of each sentence (which the front end passes
     // through untouched), scaled to the same megabyte.
-    qsizetype sampleBytes = 0;
-    QStringList pinyin;
-    for (const QString &sentence : kSentences) {
-        sampleBytes += sentence.toUtf8().size();
-        pinyin << frontEnd.read(sentence).spoken;
-    }
-    std::size_t samples = 0;
-    const double espeakSample = bestSeconds(2, [&] {
-        for (const QString &p : pinyin)
-            synth.synthesize(p, true,
-                             [&](const std::int16_t *, std::size_t count) {
-                                 samples += count;
-                                 return true;
-                             },
-                             {});
-    });
-    const double espeakPerMegabyte = espeakSample * double(bytes) / double(sampleBytes);
+    speech::MandarinFrontEnd frontEnd;
+    const auto measure = [&](const char *name, const QStringList &sentences) {
+        qsizetype bytes = 0;
+        const QStringList megabyte = megabyteOf(sentences, &bytes);
+        qsizetype spokenSize = 0;
+        const double frontEndPerMegabyte = bestSeconds(3, [&] {
+            spokenSize = 0;
+            for (const QString &sentence : megabyte)
+                spokenSize += frontEnd.read(sentence).spoken.size();
+        });
+        qsizetype sampleBytes = 0;
+        QStringList pinyin;
+        for (const QString &sentence : sentences) {
+            sampleBytes += sentence.toUtf8().size();
+            pinyin << frontEnd.read(sentence).spoken;
+        }
+        std::size_t samples = 0;
+        const double espeakSample = bestSeconds(2, [&] {
+            for (const QString &p : pinyin)
+                synth.synthesize(p, true,
+                                 [&](const std::int16_t *, std::size_t count) {
+                                     samples += count;
+                                     return true;
+                                 },
+                                 {});
+        });
+        const double espeakPerMegabyte = espeakSample * double(bytes) / double(sampleBytes);
+        std::printf("\n%s: %lld sentences, %.2f MB of UTF-8, %lld characters of pinyin\n", name,
+                    static_cast<long long>(megabyte.size()), bytes / 1048576.0, static_cast<long long>(spokenSize));
+        std::printf("%-44s %10.3f s\n", "front end, per MB", frontEndPerMegabyte);
+        std::printf("%-44s %10.3f s\n", "espeak-ng synthesis, per MB", espeakPerMegabyte);
+        reportAtMost("front end / espeak-ng synthesis", frontEndPerMegabyte / espeakPerMegabyte, "", 0.1);
+    };
 
-    std::printf("voice %s; %lld sentences, %.2f MB of UTF-8, %lld characters of pinyin\n\n", qPrintable(mandarin->name),
-                static_cast<long long>(megabyte.size()), bytes / 1048576.0, static_cast<long long>(spokenSize));
+    std::printf("voice %s\n", qPrintable(mandarin->name));
     std::printf("%-44s %10.3f ms\n", "loading the reading tables, once", loading * 1000);
-    std::printf("%-44s %10.3f s\n", "front end, per MB", frontEndPerMegabyte);
-    std::printf("%-44s %10.3f s\n", "espeak-ng synthesis, per MB", espeakPerMegabyte);
-    reportAtMost("front end / espeak-ng synthesis", frontEndPerMegabyte / espeakPerMegabyte, "", 0.1);
+    measure("plain sentences", kSentences);
+    measure("numbers, dates and signs", kNumberSentences);
+
+    // One text of digits and signs alone, said in words at 1 MB and at 4 MB.
+    double perMegabyte[2] = {};
+    const int sizes[2] = {1, 4};
+    for (int i = 0; i < 2; ++i) {
+        const QString text = digitsAndSigns(sizes[i]);
+        const double megabytes = text.toUtf8().size() / 1048576.0;
+        qsizetype said = 0;
+        perMegabyte[i] = bestSeconds(3, [&] { said = speech::sayNumbers(text).said.size(); }) / megabytes;
+        std::printf("%-44s %10.3f s  (%.2f MB, %lld characters said)\n",
+                    i == 0 ? "digits and signs in words, per MB at 1 MB" : "digits and signs in words, per MB at 4 MB",
+                    perMegabyte[i], megabytes, static_cast<long long>(said));
+    }
+    reportAtMost("per MB at 4 MB / per MB at 1 MB", perMegabyte[1] / perMegabyte[0], "", 1.5);
     return 0;
 }

@@ -227,7 +227,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("spoken");
         QTest::newRow("mixed") << QStringLiteral("我用Windows和Linux读《红楼梦》第3回")
-                               << QStringLiteral("wo3 yong4 Windows he2 Linux du2《hong2 lou2 meng4》di4 3 hui2");
+                               << QStringLiteral("wo3 yong4 Windows he2 Linux du2《hong2 lou2 meng4》di4 san1 hui2");
         QTest::newRow("lines and pauses") << QStringLiteral("第一章\n他说：“你好。”\r\nOK!")
                                           << QStringLiteral("di4 yi1 zhang1\nta1 shuo1：“ni2 hao3。”\r\nOK!");
         QTest::newRow("no Chinese") << QStringLiteral("Hello, world 42.") << QStringLiteral("Hello, world 42.");
@@ -359,6 +359,21 @@ private slots:
             const QString heard = synth.phonemes(text);
             QCOMPARE(heard, synth.phonemes(QString::fromLatin1(c->pinyin)));
             QVERIFY2(!heard.contains(u'('), qPrintable(heard)); // read as Mandarin, not spelled as English
+        }
+        // Numbers and signs are heard as the Chinese written out, not as
+        // English "percent" or "slash".
+        const std::pair<const char *, const char *> forms[] = {
+            {"增长了10%", "增长了百分之十"},
+            {"约1/3的人", "约三分之一的人"},
+            {"3.5元", "三点五元"},
+            {"12:30", "十二点三十分"},
+            {"¥100", "一百元"},
+            {"3+5=8", "三加五等于八"},
+        };
+        for (const auto &[written, words] : forms) {
+            const QString heard = synth.phonemes(QString::fromUtf8(written));
+            QCOMPARE(heard, synth.phonemes(QString::fromUtf8(words)));
+            QVERIFY2(!heard.contains(u'('), qPrintable(heard));
         }
         // Every Mandarin voice, the variants too, is given pinyin; the
         // Cantonese voices and the other languages the text as it is.

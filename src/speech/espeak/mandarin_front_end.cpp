@@ -1,6 +1,7 @@
 #include "speech/espeak/mandarin_front_end.h"
 
 #include "base/regular_file.h"
+#include "speech/espeak/mandarin_numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -194,11 +195,15 @@ void MandarinFrontEnd::readRun(const std::vector<char32_t> &run, std::vector<Syl
     out->insert(out->end(), syllables.begin(), syllables.end());
 }
 
-MandarinReading MandarinFrontEnd::read(QStringView text)
+MandarinReading MandarinFrontEnd::read(QStringView written)
 {
     if (!m_builtIn)
         m_builtIn = &builtIn();
     refreshCorrections();
+    // Numbers, dates and signs become the words said for them first, and are
+    // read below as any other Chinese.
+    const SaidNumbers numbers = sayNumbers(written);
+    const QStringView text = numbers.said;
     MandarinReading out;
     const qsizetype size = text.size();
     const auto readable = [&](char32_t c) { return isChinese(c) && !characterReadings(c).isEmpty(); };
@@ -240,6 +245,11 @@ MandarinReading MandarinFrontEnd::read(QStringView text)
                 {out.spoken.size(), syllables[i].reading.size(), places[i].first, places[i].second, false});
             out.spoken += syllables[i].reading;
         }
+    }
+    for (SpokenPiece &p : out.pieces) {
+        const auto [begin, end] = numbers.sourceRange(p.source, p.source + p.sourceLength);
+        p.source = begin;
+        p.sourceLength = end - begin;
     }
     return out;
 }

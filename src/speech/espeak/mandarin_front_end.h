@@ -29,13 +29,17 @@ struct MandarinReading {
     qsizetype sourcePosition(qsizetype spokenPosition) const;
 };
 
-// What espeak-ng's Mandarin pinyin voice is given to say. espeak-ng picks
-// one reading per character, so 银行 would be "yin xing"; here each Chinese
-// run is cut into words and every character gets its reading from its word:
-// words from the dictionary, characters alone by their most common reading,
-// then the tone changes of 一 and 不 and of two third tones. Everything else
-// (Latin words, digits, punctuation, line breaks) passes through, so English
-// is still read as English and sentences keep their pauses.
+// What espeak-ng's Mandarin pinyin voice is given to say. Numbers, dates,
+// times, money, units and formulas are first put in the words a speaker says
+// (see sayNumbers: espeak-ng's own rules read "10%" as "十 percent"). espeak-ng
+// picks one reading per character, so 银行 would be "yin xing"; here each
+// Chinese run is cut into words and every character gets its reading from its
+// word: words from the dictionary, characters alone by their most common
+// reading, then the tone changes of 一 and 不 and of two third tones.
+// Everything else (Latin words, a number inside one, punctuation, line
+// breaks) passes through, so English is still read as English and sentences
+// keep their pauses. A syllable of a form said in words leads back to the
+// whole form.
 //
 // A user's corrections, a file of lines as "行长 hang2 zhang3", win over the
 // dictionary; the file is read again whenever it changes. Only a regular
