@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +19,23 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-float sigmoid(float x) { return 1.0f / (1.0f + std::exp(-x)); }
+// e^x to within a few units in the last place (Cephes' polynomial), written
+// so that the compiler does several at once: std::exp and std::tanh took more
+// than half of the model's time, one value at a time.
+inline float exponential(float x)
+{
+    x = std::clamp(x, -87.0f, 87.0f);
+    const int k = int(x * 1.44269504f + (x < 0 ? -0.5f : 0.5f));
+    const float r = x - float(k) * 0.693359375f + float(k) * 2.12194440e-4f;
+    float p = 1.9875691500e-4f;
+    p = p * r + 1.3981999507e-3f;
+    p = p * r + 8.3334519073e-3f;
+    p = p * r + 4.1665795894e-2f;
+    p = p * r + 1.6666665459e-1f;
+    p = p * r + 5.0000001201e-1f;
+    p = p * r * r + r + 1.0f;
+    return p * std::bit_cast<float>((k + 127) << 23);
+}
 
 // `rows` x `columns` row by row, as stored, to column by column.
 std::vector<float> transposed(const float *matrix, int rows, int columns)
@@ -32,7 +49,7 @@ std::vector<float> transposed(const float *matrix, int rows, int columns)
 }
 
 // out += matrix · x, the matrix column by column.
-void addProduct(const float *matrix, int rows, const float *x, int columns, float *out)
+void addProduct(const float *__restrict matrix, int rows, const float *__restrict x, int columns, float *__restrict out)
 {
     for (int c = 0; c < columns; ++c) {
         const float value = x[c];
@@ -180,12 +197,18 @@ void PolyphoneModel::run(const std::vector<int> &ids, const float *weightInput, 
         std::memcpy(z, bias, sizeof z);
         addProduct(weightInput, kGates, &m_embedding[std::size_t(ids[std::size_t(at)]) * kEmbedding], kEmbedding, z);
         addProduct(weightHidden, kGates, h, kUnits, z);
+        // σ(x) = 1 / (1 + e^-x), tanh(x) = 1 - 2 / (e^2x + 1).
+        float e[kGates];
+        for (int g = 0; g < kGates; ++g)
+            e[g] = exponential(g >= 2 * kUnits && g < 3 * kUnits ? 2 * z[g] : -z[g]);
+        float cell[kUnits];
         for (int u = 0; u < kUnits; ++u) {
-            const float i = sigmoid(z[u]), f = sigmoid(z[kUnits + u]), g = std::tanh(z[2 * kUnits + u]),
-                        o = sigmoid(z[3 * kUnits + u]);
+            const float i = 1 / (1 + e[u]), f = 1 / (1 + e[kUnits + u]), g = 1 - 2 / (e[2 * kUnits + u] + 1);
             c[u] = f * c[u] + i * g;
-            h[u] = o * std::tanh(c[u]);
+            cell[u] = exponential(2 * c[u]);
         }
+        for (int u = 0; u < kUnits; ++u)
+            h[u] = (1 - 2 / (cell[u] + 1)) / (1 + e[3 * kUnits + u]);
         // The input is shifted by one: <BEGIN> stands before the sentence.
         if (backward) {
             while (next > 0 && positions[next - 1] + 1 == at)
