@@ -6,9 +6,9 @@
 // proportion to the text: a text of nothing but digits and signs, per
 // megabyte at 4 MB against 1 MB.
 #include "bench_timing.h"
+#include "mandarin/front_end.h"
+#include "mandarin/numbers.h"
 #include "speech/espeak/espeak_synthesizer.h"
-#include "speech/espeak/mandarin_front_end.h"
-#include "speech/espeak/mandarin_numbers.h"
 
 #include <QStringList>
 
@@ -61,7 +61,7 @@ QString digitsAndSigns(int megabytes)
 int main()
 {
     // The tables load once per process, at the first Chinese text.
-    const double loading = bestSeconds(1, [] { speech::MandarinFrontEnd::builtIn(); });
+    const double loading = bestSeconds(1, [] { mandarin::MandarinFrontEnd::builtIn(); });
 
     speech::EspeakSynthesizer synth;
     QString error;
@@ -78,7 +78,7 @@ int main()
     // Each megabyte read sentence by sentence, as the engine reads it, and
     // espeak-ng on the pinyin of each sentence (which the front end passes
     // through untouched), scaled to the same megabyte.
-    speech::MandarinFrontEnd frontEnd;
+    mandarin::MandarinFrontEnd frontEnd;
     const auto measure = [&](const char *name, const QStringList &sentences) {
         qsizetype bytes = 0;
         const QStringList megabyte = megabyteOf(sentences, &bytes);
@@ -124,7 +124,7 @@ int main()
         const QString text = digitsAndSigns(sizes[i]);
         const double megabytes = text.toUtf8().size() / 1048576.0;
         qsizetype said = 0;
-        perMegabyte[i] = bestSeconds(3, [&] { said = speech::sayNumbers(text).said.size(); }) / megabytes;
+        perMegabyte[i] = bestSeconds(3, [&] { said = mandarin::sayNumbers(text).said.size(); }) / megabytes;
         std::printf("%-44s %10.3f s  (%.2f MB, %lld characters said)\n",
                     i == 0 ? "digits and signs in words, per MB at 1 MB" : "digits and signs in words, per MB at 4 MB",
                     perMegabyte[i], megabytes, static_cast<long long>(said));
