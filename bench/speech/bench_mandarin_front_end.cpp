@@ -4,15 +4,23 @@
 // plain sentences and once for sentences full of numbers, dates and signs.
 // The target: below a tenth. And numbers said in words take time in
 // proportion to the text: a text of nothing but digits and signs, per
-// megabyte at 4 MB against 1 MB.
+// megabyte at 4 MB against 1 MB. First of all, the first sentence of a book
+// read in a fresh process, tables and polyphone model loaded on the way,
+// against espeak-ng's synthesis of it, and the model's memory.
 #include "bench_timing.h"
 #include "mandarin/front_end.h"
 #include "mandarin/numbers.h"
+#include "mandarin/polyphone_model.h"
+#include "process_memory.h"
 #include "speech/espeak/espeak_synthesizer.h"
 
+#include <QFile>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -58,10 +66,49 @@ QString digitsAndSigns(int megabytes)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
-    // The tables load once per process, at the first Chinese text.
-    const double loading = bestSeconds(1, [] { mandarin::MandarinFrontEnd::builtIn(); });
+    // The tables and the model load once per process, at the first Chinese
+    // text: the first sentence waits for both. Each fresh process is a copy
+    // of this one, the best of five; then each is loaded again on its own.
+    if (argc == 2) {
+        mandarin::MandarinFrontEnd frontEnd;
+        if (std::strcmp(argv[1], "--tables-alone") == 0)
+            frontEnd.setModel(nullptr);
+        std::printf("%.9f\n", bestSeconds(1, [&] { frontEnd.read(kSentences[0]); }));
+        return 0;
+    }
+    const auto freshProcess = [&](const char *option) {
+        double best = INFINITY;
+        for (int i = 0; i < 5; ++i) {
+            const std::string command = std::string(argv[0]) + " " + option;
+            if (std::FILE *child = popen(command.c_str(), "r")) {
+                double seconds = INFINITY;
+                if (std::fscanf(child, "%lf", &seconds) == 1)
+                    best = std::min(best, seconds);
+                pclose(child);
+            }
+        }
+        return best;
+    };
+    const double firstSentence = freshProcess("--with-model");
+    const double firstSentenceBefore = freshProcess("--tables-alone");
+    const double firstSentenceWarm = bestSeconds(5, [] { mandarin::MandarinFrontEnd().read(kSentences[0]); });
+    mandarin::MandarinFrontEnd withoutModel;
+    withoutModel.setModel(nullptr);
+    const double firstSentenceTablesOnly = bestSeconds(5, [&] { withoutModel.read(kSentences[0]); });
+    const long long residentBefore = residentBytes();
+    mandarin::PolyphoneModel model;
+    const double loadingModel = bestSeconds(1, [&] { model.load(QStringLiteral(":/mandarin/model")); });
+    const long long modelResident = residentBytes() - residentBefore;
+    const double loading = bestSeconds(1, [] {
+        mandarin::MandarinDictionary tables;
+        for (const char *name : {":/mandarin/pinyin_pro_readings.txt", ":/mandarin/our_readings.txt"}) {
+            QFile file(QString::fromLatin1(name));
+            if (file.open(QIODevice::ReadOnly))
+                tables.add(QString::fromUtf8(file.readAll()));
+        }
+    });
 
     speech::EspeakSynthesizer synth;
     QString error;
@@ -112,8 +159,28 @@ int main()
         reportAtMost("front end / espeak-ng synthesis", frontEndPerMegabyte / espeakPerMegabyte, "", 0.1);
     };
 
+    std::size_t firstSamples = 0;
+    const QString firstPinyin = frontEnd.read(kSentences[0]).spoken;
+    const double firstSynthesis = bestSeconds(2, [&] {
+        synth.synthesize(firstPinyin, true,
+                         [&](const std::int16_t *, std::size_t count) {
+                             firstSamples += count;
+                             return true;
+                         },
+                         {});
+    });
     std::printf("voice %s\n", qPrintable(mandarin->name));
+    std::printf("%-44s %10.3f ms\n", "loading the polyphone model, once", loadingModel * 1000);
     std::printf("%-44s %10.3f ms\n", "loading the reading tables, once", loading * 1000);
+    std::printf("%-44s %10.3f ms\n", "first sentence, fresh process (both loads)", firstSentence * 1000);
+    std::printf("%-44s %10.3f ms\n", "the same, word tables alone (before)", firstSentenceBefore * 1000);
+    std::printf("%-44s %10.3f ms\n", "the same sentence again", firstSentenceWarm * 1000);
+    std::printf("%-44s %10.3f ms\n", "the same sentence, word tables alone", firstSentenceTablesOnly * 1000);
+    std::printf("%-44s %10.3f ms\n", "espeak-ng synthesis of it", firstSynthesis * 1000);
+    // Before the model, the first sentence waited for the tables alone.
+    reportAtMost("first sentence, with the model / before", firstSentence / firstSentenceBefore, "", 1.1);
+    std::printf("%-44s %10.2f MB (%.2f MB resident)\n", "polyphone model in memory", double(model.memory()) / 1048576.0,
+                double(modelResident) / 1048576.0);
     measure("plain sentences", kSentences);
     measure("numbers, dates and signs", kNumberSentences);
 

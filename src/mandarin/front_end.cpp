@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <string_view>
 
 namespace mandarin {
@@ -325,12 +326,18 @@ void MandarinFrontEnd::changeTones(std::span<const char32_t> run, std::vector<Sy
 
 void MandarinFrontEnd::prepare()
 {
-    if (!m_builtIn)
+    if (!m_builtIn) {
+        // The model loads beside the tables, which take longer: the first
+        // sentence waits no longer than it did for the tables alone.
+        std::future<const PolyphoneModel *> model;
+        if (!m_modelChosen)
+            model = std::async(std::launch::async, [] { return &PolyphoneModel::builtIn(); });
         m_builtIn = &builtIn();
-    if (!m_modelChosen) {
-        m_model = &PolyphoneModel::builtIn();
-        m_modelChosen = true;
+        if (model.valid())
+            setModel(model.get());
     }
+    if (!m_modelChosen)
+        setModel(&PolyphoneModel::builtIn());
     refreshCorrections();
 }
 
