@@ -2,8 +2,9 @@
 
 #include <QFile>
 
+#include <Eigen/Dense>
+
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,47 +20,27 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// e^x to within a few units in the last place (Cephes' polynomial), written
-// so that the compiler does several at once: std::exp and std::tanh took more
-// than half of the model's time, one value at a time.
-inline float exponential(float x)
+// Each array from `weights.f32`, row by row as stored.
+template <typename Matrix>
+void fill(Matrix *matrix, const float *values)
 {
-    x = std::clamp(x, -87.0f, 87.0f);
-    const int k = int(x * 1.44269504f + (x < 0 ? -0.5f : 0.5f));
-    const float r = x - float(k) * 0.693359375f + float(k) * 2.12194440e-4f;
-    float p = 1.9875691500e-4f;
-    p = p * r + 1.3981999507e-3f;
-    p = p * r + 8.3334519073e-3f;
-    p = p * r + 4.1665795894e-2f;
-    p = p * r + 1.6666665459e-1f;
-    p = p * r + 5.0000001201e-1f;
-    p = p * r * r + r + 1.0f;
-    return p * std::bit_cast<float>((k + 127) << 23);
-}
-
-// `rows` x `columns` row by row, as stored, to column by column.
-std::vector<float> transposed(const float *matrix, int rows, int columns)
-{
-    std::vector<float> out(std::size_t(rows) * std::size_t(columns));
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            out[std::size_t(c) * std::size_t(rows) + std::size_t(r)] =
-                matrix[std::size_t(r) * std::size_t(columns) + std::size_t(c)];
-    return out;
-}
-
-// out += matrix · x, the matrix column by column.
-void addProduct(const float *__restrict matrix, int rows, const float *__restrict x, int columns, float *__restrict out)
-{
-    for (int c = 0; c < columns; ++c) {
-        const float value = x[c];
-        const float *column = matrix + std::size_t(c) * std::size_t(rows);
-        for (int r = 0; r < rows; ++r)
-            out[r] += column[r] * value;
-    }
+    for (Eigen::Index r = 0; r < matrix->rows(); ++r)
+        for (Eigen::Index c = 0; c < matrix->cols(); ++c)
+            (*matrix)(r, c) = values[r * matrix->cols() + c];
 }
 
 } // namespace
+
+struct PolyphoneModel::Weights {
+    Eigen::Matrix<float, Eigen::Dynamic, kEmbedding, Eigen::RowMajor> embedding;
+    Eigen::Matrix<float, kGates, kEmbedding> input[2];
+    Eigen::Matrix<float, kGates, kUnits> hidden[2];
+    Eigen::Matrix<float, kGates, 1> bias[2]; // both biases summed
+    Eigen::Matrix<float, kUnits, 2 * kUnits> dense;
+    Eigen::Matrix<float, kUnits, 1> denseBias;
+    Eigen::Matrix<float, Eigen::Dynamic, kUnits> output;
+    Eigen::VectorXf outputBias;
+};
 
 const PolyphoneModel &PolyphoneModel::builtIn()
 {
@@ -122,23 +103,26 @@ bool PolyphoneModel::load(const QString &folder, QString *problem)
     struct Array {
         const char *name;
         int rows, columns;
-        std::vector<float> values;
+        const float *values = nullptr;
     };
     Array arrays[] = {
-        {"embedding", vocabulary, kEmbedding, {}},
-        {"forward.weight_input", kGates, kEmbedding, {}},
-        {"forward.weight_hidden", kGates, kUnits, {}},
-        {"forward.bias_input", kGates, 1, {}},
-        {"forward.bias_hidden", kGates, 1, {}},
-        {"backward.weight_input", kGates, kEmbedding, {}},
-        {"backward.weight_hidden", kGates, kUnits, {}},
-        {"backward.bias_input", kGates, 1, {}},
-        {"backward.bias_hidden", kGates, 1, {}},
-        {"hidden.weight", kUnits, 2 * kUnits, {}},
-        {"hidden.bias", kUnits, 1, {}},
-        {"output.weight", classes, kUnits, {}},
-        {"output.bias", classes, 1, {}},
+        {"embedding", vocabulary, kEmbedding},
+        {"forward.weight_input", kGates, kEmbedding},
+        {"forward.weight_hidden", kGates, kUnits},
+        {"forward.bias_input", kGates, 1},
+        {"forward.bias_hidden", kGates, 1},
+        {"backward.weight_input", kGates, kEmbedding},
+        {"backward.weight_hidden", kGates, kUnits},
+        {"backward.bias_input", kGates, 1},
+        {"backward.bias_hidden", kGates, 1},
+        {"hidden.weight", kUnits, 2 * kUnits},
+        {"hidden.bias", kUnits, 1},
+        {"output.weight", classes, kUnits},
+        {"output.bias", classes, 1},
     };
+    // Copied out whole: a resource's bytes need not be aligned for floats.
+    std::vector<float> all(std::size_t(weights.size()) / sizeof(float));
+    std::memcpy(all.data(), weights.constData(), all.size() * sizeof(float));
     for (const QString &line : text("weights.txt").split(u'\n', Qt::SkipEmptyParts)) {
         if (line.startsWith(u'#'))
             continue;
@@ -152,30 +136,34 @@ bool PolyphoneModel::load(const QString &folder, QString *problem)
                                                  : QStringLiteral("%1x%2").arg(a.rows).arg(a.columns);
             const qint64 offset = parts[2].toLongLong();
             const qint64 bytes = qint64(a.rows) * a.columns * qint64(sizeof(float));
-            if (parts[1] != shape || offset < 0 || offset + bytes > weights.size())
+            if (parts[1] != shape || offset < 0 || offset % qint64(sizeof(float)) != 0
+                || offset + bytes > weights.size())
                 return fail(QStringLiteral("weights.txt 中 %1 的形状或位置不对").arg(parts[0]));
-            a.values.resize(std::size_t(a.rows) * std::size_t(a.columns));
-            std::memcpy(a.values.data(), weights.constData() + offset, std::size_t(bytes));
+            a.values = all.data() + offset / qint64(sizeof(float));
         }
     }
     for (const Array &a : arrays)
-        if (a.values.empty())
+        if (!a.values)
             return fail(QStringLiteral("weights.txt 缺少 ") + QLatin1String(a.name));
 
-    m_readings = std::move(readings);
-    m_embedding = std::move(arrays[0].values);
+    auto w = std::make_shared<Weights>();
+    w->embedding.resize(vocabulary, kEmbedding);
+    fill(&w->embedding, arrays[0].values);
     for (int d = 0; d < 2; ++d) {
         const Array *a = &arrays[1 + 4 * d];
-        m_input[d] = transposed(a[0].values.data(), kGates, kEmbedding);
-        m_hidden[d] = transposed(a[1].values.data(), kGates, kUnits);
-        m_bias[d] = a[2].values;
+        fill(&w->input[d], a[0].values);
+        fill(&w->hidden[d], a[1].values);
         for (int g = 0; g < kGates; ++g)
-            m_bias[d][std::size_t(g)] += a[3].values[std::size_t(g)];
+            w->bias[d](g) = a[2].values[g] + a[3].values[g];
     }
-    m_dense = transposed(arrays[9].values.data(), kUnits, 2 * kUnits);
-    m_denseBias = std::move(arrays[10].values);
-    m_output = transposed(arrays[11].values.data(), classes, kUnits);
-    m_outputBias = std::move(arrays[12].values);
+    fill(&w->dense, arrays[9].values);
+    fill(&w->denseBias, arrays[10].values);
+    w->output.resize(classes, kUnits);
+    fill(&w->output, arrays[11].values);
+    w->outputBias.resize(classes);
+    fill(&w->outputBias, arrays[12].values);
+    m_readings = std::move(readings);
+    m_weights = std::move(w);
     return true;
 }
 
@@ -185,47 +173,13 @@ std::span<const int> PolyphoneModel::candidates(char32_t character) const
     return found == m_candidates.cend() ? std::span<const int>() : std::span<const int>(*found);
 }
 
-void PolyphoneModel::run(const std::vector<int> &ids, const float *weightInput, const float *weightHidden,
-                         const float *bias, bool backward, std::span<const int> positions,
-                         std::vector<float> *states) const
-{
-    float h[kUnits] = {}, c[kUnits] = {}, z[kGates];
-    const int n = int(ids.size());
-    std::size_t next = backward ? positions.size() : 0; // positions are in order
-    for (int step = 0; step < n; ++step) {
-        const int at = backward ? n - 1 - step : step;
-        std::memcpy(z, bias, sizeof z);
-        addProduct(weightInput, kGates, &m_embedding[std::size_t(ids[std::size_t(at)]) * kEmbedding], kEmbedding, z);
-        addProduct(weightHidden, kGates, h, kUnits, z);
-        // σ(x) = 1 / (1 + e^-x), tanh(x) = 1 - 2 / (e^2x + 1).
-        float e[kGates];
-        for (int g = 0; g < kGates; ++g)
-            e[g] = exponential(g >= 2 * kUnits && g < 3 * kUnits ? 2 * z[g] : -z[g]);
-        float cell[kUnits];
-        for (int u = 0; u < kUnits; ++u) {
-            const float i = 1 / (1 + e[u]), f = 1 / (1 + e[kUnits + u]), g = 1 - 2 / (e[2 * kUnits + u] + 1);
-            c[u] = f * c[u] + i * g;
-            cell[u] = exponential(2 * c[u]);
-        }
-        for (int u = 0; u < kUnits; ++u)
-            h[u] = (1 - 2 / (cell[u] + 1)) / (1 + e[3 * kUnits + u]);
-        // The input is shifted by one: <BEGIN> stands before the sentence.
-        if (backward) {
-            while (next > 0 && positions[next - 1] + 1 == at)
-                std::memcpy(&(*states)[(next-- - 1) * 2 * kUnits + kUnits], h, sizeof h);
-        } else {
-            while (next < positions.size() && positions[next] + 1 == at)
-                std::memcpy(&(*states)[next++ * 2 * kUnits], h, sizeof h);
-        }
-    }
-}
-
 std::vector<float> PolyphoneModel::scores(std::span<const char32_t> sentence, std::span<const int> positions) const
 {
     const int classes = readingCount();
     std::vector<float> out(positions.size() * std::size_t(classes));
     if (isEmpty() || positions.empty())
         return out;
+    const Weights &w = *m_weights;
     std::vector<int> ids;
     ids.reserve(sentence.size() + 2);
     ids.push_back(kBegin);
@@ -234,28 +188,47 @@ std::vector<float> PolyphoneModel::scores(std::span<const char32_t> sentence, st
     ids.push_back(kEnd);
     Q_UNUSED(kPad);
 
-    std::vector<float> states(positions.size() * 2 * kUnits);
-    for (int d = 0; d < 2; ++d)
-        run(ids, m_input[d].data(), m_hidden[d].data(), m_bias[d].data(), d == 1, positions, &states);
+    // Both directions' states at each position asked about; the input is
+    // shifted by one, <BEGIN> standing before the sentence.
+    Eigen::Matrix<float, 2 * kUnits, Eigen::Dynamic> states(2 * kUnits, Eigen::Index(positions.size()));
+    const int n = int(ids.size());
+    for (int d = 0; d < 2; ++d) {
+        Eigen::Matrix<float, kUnits, 1> h = Eigen::Matrix<float, kUnits, 1>::Zero(), c = h;
+        std::size_t next = d == 1 ? positions.size() : 0; // positions are in order
+        for (int step = 0; step < n; ++step) {
+            const int at = d == 1 ? n - 1 - step : step;
+            const Eigen::Matrix<float, kGates, 1> z = w.input[d] * w.embedding.row(ids[std::size_t(at)]).transpose()
+                + w.hidden[d] * h + w.bias[d];
+            const auto sigmoid = [](const auto &x) { return (1 + (-x.array()).exp()).inverse(); };
+            c = (sigmoid(z.template segment<kUnits>(kUnits)) * c.array()
+                 + sigmoid(z.template segment<kUnits>(0)) * z.template segment<kUnits>(2 * kUnits).array().tanh())
+                    .matrix();
+            h = (sigmoid(z.template segment<kUnits>(3 * kUnits)) * c.array().tanh()).matrix();
+            if (d == 0) {
+                while (next < positions.size() && positions[next] + 1 == at)
+                    states.col(Eigen::Index(next++)).head<kUnits>() = h;
+            } else {
+                while (next > 0 && positions[next - 1] + 1 == at)
+                    states.col(Eigen::Index(--next)).tail<kUnits>() = h;
+            }
+        }
+    }
     for (std::size_t p = 0; p < positions.size(); ++p) {
-        float hidden[kUnits];
-        std::memcpy(hidden, m_denseBias.data(), sizeof hidden);
-        addProduct(m_dense.data(), kUnits, &states[p * 2 * kUnits], 2 * kUnits, hidden);
-        for (float &v : hidden)
-            v = std::max(v, 0.0f);
-        float *logits = &out[p * std::size_t(classes)];
-        std::memcpy(logits, m_outputBias.data(), std::size_t(classes) * sizeof(float));
-        addProduct(m_output.data(), classes, hidden, kUnits, logits);
+        const Eigen::Matrix<float, kUnits, 1> hidden =
+            (w.dense * states.col(Eigen::Index(p)) + w.denseBias).cwiseMax(0.0f);
+        Eigen::Map<Eigen::VectorXf>(&out[p * std::size_t(classes)], classes) = w.output * hidden + w.outputBias;
     }
     return out;
 }
 
 qint64 PolyphoneModel::memory() const
 {
-    qint64 floats = qint64(m_embedding.size() + m_dense.size() + m_denseBias.size() + m_output.size()
-                           + m_outputBias.size());
+    if (!m_weights)
+        return 0;
+    const Weights &w = *m_weights;
+    qint64 floats = w.embedding.size() + w.dense.size() + w.denseBias.size() + w.output.size() + w.outputBias.size();
     for (int d = 0; d < 2; ++d)
-        floats += qint64(m_input[d].size() + m_hidden[d].size() + m_bias[d].size());
+        floats += w.input[d].size() + w.hidden[d].size() + w.bias[d].size();
     qint64 candidates = 0;
     for (const std::vector<int> &list : m_candidates)
         candidates += qint64(list.size() * sizeof(int) + sizeof list + sizeof(char32_t));

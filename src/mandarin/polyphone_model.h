@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -43,21 +44,12 @@ public:
     qint64 memory() const;
 
 private:
-    void run(const std::vector<int> &ids, const float *weightInput, const float *weightHidden, const float *bias,
-             bool backward, std::span<const int> positions, std::vector<float> *states) const;
+    struct Weights; // Eigen's matrices, kept out of the header
 
     QHash<char32_t, int> m_ids;
     QStringList m_readings;
     QHash<char32_t, std::vector<int>> m_candidates;
-    // Matrices are kept column by column, so a product walks memory in order.
-    std::vector<float> m_embedding;  // id x kEmbedding
-    std::vector<float> m_input[2];   // kEmbedding columns of kGates
-    std::vector<float> m_hidden[2];  // kUnits columns of kGates
-    std::vector<float> m_bias[2];    // both biases summed
-    std::vector<float> m_dense;      // 2 kUnits columns of kUnits
-    std::vector<float> m_denseBias;  // kUnits
-    std::vector<float> m_output;     // kUnits columns of readingCount()
-    std::vector<float> m_outputBias; // readingCount()
+    std::shared_ptr<const Weights> m_weights;
 };
 
 } // namespace mandarin
