@@ -268,9 +268,12 @@ std::vector<MandarinFrontEnd::Syllable> MandarinFrontEnd::readRun(std::span<cons
     for (int i = 0; i < n; i += best[std::size_t(i)].length) {
         const int length = best[std::size_t(i)].length;
         if (length == 1) {
-            const QString grammar = readingByGrammar(run, i, previousLength);
-            syllables.push_back(
-                {grammar.isNull() ? characterReadings(run[std::size_t(i)]).front() : grammar, true, !grammar.isNull()});
+            // The user's reading of the character wins over the grammar too.
+            const bool corrected = m_corrections.hasWords()
+                && m_corrections.word(QString::fromUcs4(&run[std::size_t(i)], 1));
+            const QString grammar = corrected ? QString() : readingByGrammar(run, i, previousLength);
+            syllables.push_back({grammar.isNull() ? characterReadings(run[std::size_t(i)]).front() : grammar, true,
+                                 corrected || !grammar.isNull()});
             previousLength = 1;
             continue;
         }

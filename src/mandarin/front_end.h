@@ -33,27 +33,6 @@ struct MandarinReading {
     qsizetype sourcePosition(qsizetype spokenPosition) const;
 };
 
-// What espeak-ng's Mandarin pinyin voice is given to say. Numbers, dates,
-// times, money, units and formulas are first put in the words a speaker says
-// (see sayNumbers: espeak-ng's own rules read "10%" as "十 percent"). espeak-ng
-// picks one reading per character, so 银行 would be "yin xing"; here each
-// Chinese run is cut into words and every character gets its reading from its
-// word: words from the dictionary, characters alone by their most common
-// reading, then the tone changes of 一 and 不 and of two third tones.
-// A polyphone's reading is also asked of a trained model that reads the whole
-// sentence (see PolyphoneModel), among that character's readings; how far
-// its answer is trusted against the word tables is Arbitration's.
-// Everything else (Latin words, a number inside one, punctuation, line
-// breaks) passes through, so English is still read as English and sentences
-// keep their pauses. A syllable of a form said in words leads back to the
-// whole form.
-//
-// A user's corrections, a file of lines as "行长 hang2 zhang3", win over the
-// dictionary; the file is read again whenever it changes. Only a regular
-// file of at most kMaxCorrectionsBytes is read: a named pipe in its place
-// would hold speech in open() for ever, and a link to /dev/zero or a huge
-// file would take memory without end. One refused is named on standard
-// error, and the tables read alone.
 // When the model's reading of a polyphone replaces the word tables': its
 // margin is how much higher it scores its reading than the tables' one.
 struct Arbitration {
@@ -71,6 +50,28 @@ struct Arbitration {
     int shortestLine = 8;
 };
 
+// What espeak-ng's Mandarin pinyin voice is given to say. Numbers, dates,
+// times, money, units and formulas are first put in the words a speaker says
+// (see sayNumbers: espeak-ng's own rules read "10%" as "十 percent"). espeak-ng
+// picks one reading per character, so 银行 would be "yin xing"; here each
+// Chinese run is cut into words and every character gets its reading from its
+// word: words from the dictionary, characters alone by their most common
+// reading, then the tone changes of 一 and 不 and of two third tones.
+// A polyphone's reading is also asked of a trained model that reads the whole
+// line (see PolyphoneModel), among that character's readings; how far its
+// answer is trusted against the word tables is Arbitration's. A few lone
+// polyphones are read by the words beside them first (你得去, 慢慢地).
+// Everything else (Latin words, a number inside one, punctuation, line
+// breaks) passes through, so English is still read as English and sentences
+// keep their pauses. A syllable of a form said in words leads back to the
+// whole form.
+//
+// A user's corrections, a file of lines as "行长 hang2 zhang3", win over the
+// dictionary; the file is read again whenever it changes. Only a regular
+// file of at most kMaxCorrectionsBytes is read: a named pipe in its place
+// would hold speech in open() for ever, and a link to /dev/zero or a huge
+// file would take memory without end. One refused is named on standard
+// error, and the tables read alone.
 class MandarinFrontEnd {
 public:
     // Twenty times the built-in tables.

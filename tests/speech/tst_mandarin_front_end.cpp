@@ -303,6 +303,12 @@ private slots:
             QCOMPARE(named.count(QString::fromUtf8(line)), 1);
         QCOMPARE(named.count(u'\n'), 3);
 
+        // Over the model and the words beside a character too.
+        const QString poured = QStringLiteral("他给我倒了一杯水，我说谢谢你");
+        QCOMPARE(mandarin::MandarinFrontEnd().read(poured).spoken.section(u' ', 3, 3), QStringLiteral("dao4"));
+        writeFile(path, QByteArrayLiteral("倒 dao3\n"));
+        QCOMPARE(frontEnd.read(poured).spoken.section(u' ', 3, 3), QStringLiteral("dao3"));
+
         writeFile(path, QByteArrayLiteral("银行 yin2 hang2\n行走 hang2 zou3\n"));
         QCOMPARE(frontEnd.read(u"行走").spoken, QStringLiteral("hang2 zou3"));
         QCOMPARE(frontEnd.read(u"乐").spoken, QStringLiteral("le4"));
