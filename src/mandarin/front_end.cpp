@@ -103,9 +103,24 @@ qsizetype MandarinReading::sourcePosition(qsizetype spokenPosition) const
     return p.passedThrough ? p.source + (spokenPosition - p.spoken) : p.source;
 }
 
-MandarinFrontEnd::MandarinFrontEnd(QString correctionsFile)
+MandarinFrontEnd::MandarinFrontEnd(QString correctionsFile, Model model)
     : m_correctionsFile(std::move(correctionsFile))
-{}
+{
+    if (model == Model::None)
+        setModel(nullptr);
+    else
+        builtInModel();
+}
+
+std::shared_future<const PolyphoneModel *> MandarinFrontEnd::builtInModel()
+{
+    // The first front end starts it on a thread of its own: by the first
+    // sentence, which waits for the tables anyway, it is mostly there.
+    static const std::shared_future<const PolyphoneModel *> model = std::async(std::launch::async, [] {
+                                                                        return &PolyphoneModel::builtIn();
+                                                                    }).share();
+    return model;
+}
 
 const MandarinDictionary &MandarinFrontEnd::builtIn()
 {
@@ -329,18 +344,10 @@ void MandarinFrontEnd::changeTones(std::span<const char32_t> run, std::vector<Sy
 
 void MandarinFrontEnd::prepare()
 {
-    if (!m_builtIn) {
-        // The model loads beside the tables, which take longer: the first
-        // sentence waits no longer than it did for the tables alone.
-        std::future<const PolyphoneModel *> model;
-        if (!m_modelChosen)
-            model = std::async(std::launch::async, [] { return &PolyphoneModel::builtIn(); });
+    if (!m_builtIn)
         m_builtIn = &builtIn();
-        if (model.valid())
-            setModel(model.get());
-    }
     if (!m_modelChosen)
-        setModel(&PolyphoneModel::builtIn());
+        setModel(builtInModel().get());
     refreshCorrections();
 }
 

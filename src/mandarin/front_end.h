@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cmath>
+#include <future>
 
 #include <span>
 #include <vector>
@@ -77,7 +78,10 @@ public:
     // Twenty times the built-in tables.
     static constexpr qint64 kMaxCorrectionsBytes = 4 << 20;
 
-    explicit MandarinFrontEnd(QString correctionsFile = {});
+    // The built-in polyphone model, or none: the word tables alone decide.
+    enum class Model { BuiltIn, None };
+
+    explicit MandarinFrontEnd(QString correctionsFile = {}, Model model = Model::BuiltIn);
 
     MandarinReading read(QStringView text);
 
@@ -96,6 +100,8 @@ public:
 
     // The built-in tables, read once per process.
     static const MandarinDictionary &builtIn();
+    // The built-in model, read once per process on a thread of its own.
+    static std::shared_future<const PolyphoneModel *> builtInModel();
 
 private:
     struct Syllable;
@@ -109,7 +115,7 @@ private:
     QStringList characterReadings(char32_t character) const;
 
     const MandarinDictionary *m_builtIn = nullptr; // at the first text: start-up does not wait for it
-    const PolyphoneModel *m_model = nullptr;       // the built-in one, also at the first text
+    const PolyphoneModel *m_model = nullptr;       // the built-in one, waited for at the first text
     bool m_modelChosen = false;
     Arbitration m_arbitration;
     MandarinDictionary m_corrections;
