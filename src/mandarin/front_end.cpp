@@ -57,29 +57,44 @@ bool isPersonalPronoun(char32_t c) { return std::u32string_view(U"我你他她�
 // Null where no rule speaks.
 QString readingByGrammar(std::span<const char32_t> run, int i, int previousLength)
 {
+    const auto in = [](char32_t c, std::u32string_view set) { return c && set.find(c) != std::u32string_view::npos; };
+    static constexpr std::u32string_view numerals = U"一二两三四五六七八九十几半每这那哪第";
     const char32_t c = run[std::size_t(i)];
     const char32_t before = i > 0 ? run[std::size_t(i - 1)] : 0;
     const char32_t after = i + 1 < int(run.size()) ? run[std::size_t(i + 1)] : 0;
+    // Who: 我, or 我们 read from its 们.
+    const bool afterAPerson = isPersonalPronoun(before)
+        || (before == U'们' && i >= 2 && isPersonalPronoun(run[std::size_t(i - 2)]));
     if (c == k得 && 得IsAParticle(before, after))
         return QStringLiteral("de5");
     // "你得去": must, before a verb rather than before what was got.
-    if (c == k得 && isPersonalPronoun(before) && after
-        && std::u32string_view(U"了到着过的").find(after) == std::u32string_view::npos)
+    if (c == k得 && afterAPerson && after && !in(after, U"了到着过的"))
         return QStringLiteral("dei3");
     // "慢慢地走", "高兴地笑": 地 after a word or a doubled syllable says how.
     if (c == U'地' && after && (previousLength > 1 || (i >= 2 && before == run[std::size_t(i - 2)])))
         return QStringLiteral("de5");
-    // "倒了一杯水", "倒杯茶": pouring, before what is poured into.
+    // "倒了两杯水", "倒杯茶": pouring, before what is poured into.
     if (c == U'倒') {
-        std::u32string_view rest(run.data() + i + 1, run.size() - std::size_t(i) - 1);
-        for (std::u32string_view lead : {U"", U"了", U"上", U"一", U"了一", U"上一"})
-            if (rest.starts_with(lead) && rest.size() > lead.size()
-                && std::u32string_view(U"杯碗壶盆瓶").find(rest[lead.size()]) != std::u32string_view::npos)
-                return QStringLiteral("dao4");
+        std::size_t at = std::size_t(i) + 1;
+        if (at < run.size() && in(run[at], U"了上"))
+            ++at;
+        while (at < run.size() && in(run[at], numerals))
+            ++at;
+        if (at < run.size() && in(run[at], U"杯碗壶盆瓶"))
+            return QStringLiteral("dao4");
     }
-    // "教我们": teaching someone.
-    if (c == U'教' && isPersonalPronoun(after))
+    // "教我们", "教孩子": teaching someone.
+    if (c == U'教' && (isPersonalPronoun(after) || in(after, U"孩学大人")))
         return QStringLiteral("jiao1");
+    // "还你", "还给", "按时还。": giving back; 还 before a verb is "still".
+    if (c == U'还' && (isPersonalPronoun(after) || !after))
+        return QStringLiteral("huan2");
+    // "第三行", "这一行": a line, counted.
+    if (c == U'行' && in(before, numerals))
+        return QStringLiteral("hang2");
+    // "一只鸟", "两只猫" count; "只喝水" is "only".
+    if (c == U'只')
+        return in(before, numerals) ? QStringLiteral("zhi1") : QStringLiteral("zhi3");
     return {};
 }
 

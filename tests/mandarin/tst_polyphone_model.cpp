@@ -47,7 +47,7 @@ private slots:
         QTest::addColumn<int>("set");
         QTest::addColumn<int>("leastRight");
         QTest::newRow("development split") << 0 << 9664;
-        QTest::newRow("everyday sentences") << 1 << 179;
+        QTest::newRow("everyday sentences") << 1 << 194;
     }
     void frontEndReadsPolyphonesBySentence()
     {
