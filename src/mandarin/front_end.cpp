@@ -90,7 +90,8 @@ QString readingByGrammar(std::span<const char32_t> run, int i, int previousLengt
     if (c == U'还' && (isPersonalPronoun(after) || !after))
         return QStringLiteral("huan2");
     // "第三行", "这一行": a line, counted.
-    if (c == U'行' && in(before, numerals))
+    // Not after 这 or 那: "那行" is also "all right, then".
+    if (c == U'行' && in(before, numerals) && !in(before, U"这那哪"))
         return QStringLiteral("hang2");
     // "一只鸟", "两只猫" count; "只喝水" is "only".
     if (c == U'只')

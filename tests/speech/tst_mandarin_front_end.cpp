@@ -161,6 +161,17 @@ const Case kPolyphones[] = {
     {"他给我倒了一杯水", "ta1 gei2 wo3 dao4 le5 yi4 bei1 shui3"},
     {"他慢慢地走", "ta1 man4 man4 de5 zou3"},
     {"你得去看医生", "ni2 dei3 qu4 kan4 yi1 sheng1"},
+    // The words beside decide, and where they do not.
+    {"那行吧", "na4 xing2 ba5"},
+    {"第三行", "di4 san1 hang2"},
+    {"两只猫", "liang3 zhi1 mao1"},
+    {"他只喝水", "ta1 zhi3 he1 shui3"},
+    {"船只很多", "chuan2 zhi1 hen3 duo1"},
+    {"我们得走", "wo3 men5 dei2 zou3"},
+    {"他得了奖", "ta1 de2 le5 jiang3"},
+    {"书要按时还", "shu1 yao4 an4 shi2 huan2"},
+    {"他还在睡", "ta1 hai2 zai4 shui4"},
+    {"他教孩子游泳", "ta1 jiao1 hai2 zi5 you2 yong3"},
 };
 
 // Everything standard error receives while it lives.
