@@ -19,3 +19,10 @@ foreach(size 16 32 48 64 128)
   install(FILES ${CMAKE_SOURCE_DIR}/src/resources/icons/program-${size}.png
           DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME nuoou-reader.png)
 endforeach()
+
+# The licences of the data compiled into the program: the reading tables
+# (pinyin-pro, MIT) and the polyphone model (g2pM, Apache-2.0, whose NOTICE
+# names it).
+install(FILES ${CMAKE_SOURCE_DIR}/src/mandarin/readings/LICENSE.pinyin-pro DESTINATION share/doc/nuoou-reader)
+install(FILES ${CMAKE_SOURCE_DIR}/src/mandarin/model/LICENSE DESTINATION share/doc/nuoou-reader RENAME LICENSE.g2pM)
+install(FILES ${CMAKE_SOURCE_DIR}/src/mandarin/model/NOTICE DESTINATION share/doc/nuoou-reader RENAME NOTICE.g2pM)

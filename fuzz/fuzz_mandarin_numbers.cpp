@@ -1,5 +1,5 @@
 #include "fuzz_check.h"
-#include "speech/espeak/mandarin_numbers.h"
+#include "mandarin/numbers.h"
 
 // Whatever the text, the pieces cover it and the text said from its start
 // to its end, in order, without gap or overlap; a piece kept is the same
@@ -8,9 +8,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString text = fuzz::utf8Text(data, size);
-    const speech::SaidNumbers out = speech::sayNumbers(text);
+    const mandarin::SaidNumbers out = mandarin::sayNumbers(text);
     qsizetype source = 0, said = 0;
-    for (const speech::WrittenPiece &p : out.pieces) {
+    for (const mandarin::WrittenPiece &p : out.pieces) {
         fuzz::require(p.source == source && p.said == said, "a piece starts where the one before it ended");
         fuzz::require(p.sourceLength > 0 && p.saidLength > 0, "no piece is empty");
         const QStringView written = QStringView(text).mid(p.source, p.sourceLength);

@@ -1,5 +1,5 @@
 #include "fuzz_check.h"
-#include "speech/espeak/mandarin_dictionary.h"
+#include "mandarin/dictionary.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString text = fuzz::utf8Text(data, size);
     const QList<QStringView> lines = QStringView(text).split(u'\n');
 
-    speech::MandarinDictionary dictionary;
+    mandarin::MandarinDictionary dictionary;
     std::vector<int> bad;
     dictionary.add(text, [&](int number, QStringView line) {
         fuzz::require(number >= 1 && number <= int(lines.size()), "a bad line's number is one of the file's");
@@ -25,22 +25,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     qsizetype longestLine = 1;
     for (const QStringView line : lines)
-        longestLine = std::max<qsizetype>(longestLine, speech::characterCount(line));
+        longestLine = std::max<qsizetype>(longestLine, mandarin::characterCount(line));
     fuzz::require(dictionary.longestWord() <= longestLine, "no word is longer than a line");
 
     for (const QStringView line : lines) {
         const QList<QStringView> parts = line.trimmed().split(u' ', Qt::SkipEmptyParts);
         if (!parts.isEmpty()) {
             if (const QStringList *readings = dictionary.word(parts.front().toString())) {
-                fuzz::require(readings->size() == speech::characterCount(parts.front()),
+                fuzz::require(readings->size() == mandarin::characterCount(parts.front()),
                               "a word has one reading per character");
-                fuzz::require(std::all_of(readings->begin(), readings->end(), speech::MandarinDictionary::isReading),
+                fuzz::require(std::all_of(readings->begin(), readings->end(), mandarin::MandarinDictionary::isReading),
                               "every reading of a word is a syllable and its tone");
             }
         }
         for (const uint character : line.toUcs4()) {
             const QStringList readings = dictionary.readingsOf(char32_t(character));
-            fuzz::require(std::all_of(readings.begin(), readings.end(), speech::MandarinDictionary::isReading),
+            fuzz::require(std::all_of(readings.begin(), readings.end(), mandarin::MandarinDictionary::isReading),
                           "every reading of a character is a syllable and its tone");
         }
     }

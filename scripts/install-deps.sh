@@ -13,6 +13,8 @@ packages=(
   libxcb1-dev libxcb-xfixes0-dev
   # speech and sound
   libespeak-ng-dev espeak-ng-data espeak-ng libpulse-dev libsndfile1-dev libsonic-dev
+  # the Mandarin polyphone model's matrices
+  libeigen3-dev
   # speech rendered to Opus is brought to a sample rate Opus takes
   libsamplerate0-dev
   # the ID3v2 tag of speech rendered to MP3, in UTF-16 (LAME writes only Latin-1)

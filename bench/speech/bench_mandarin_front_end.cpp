@@ -4,15 +4,25 @@
 // plain sentences and once for sentences full of numbers, dates and signs.
 // The target: below a tenth. And numbers said in words take time in
 // proportion to the text: a text of nothing but digits and signs, per
-// megabyte at 4 MB against 1 MB.
+// megabyte at 4 MB against 1 MB. First of all, the first sentence of a book
+// read in a fresh process, tables and polyphone model loaded on the way,
+// against espeak-ng's synthesis of it, and the model's memory.
 #include "bench_timing.h"
+#include "mandarin/front_end.h"
+#include "mandarin/numbers.h"
+#include "mandarin/polyphone_model.h"
+#include "process_memory.h"
 #include "speech/espeak/espeak_synthesizer.h"
-#include "speech/espeak/mandarin_front_end.h"
-#include "speech/espeak/mandarin_numbers.h"
 
+#include <QFile>
 #include <QStringList>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -58,10 +68,54 @@ QString digitsAndSigns(int megabytes)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
-    // The tables load once per process, at the first Chinese text.
-    const double loading = bestSeconds(1, [] { speech::MandarinFrontEnd::builtIn(); });
+    // The tables load once per process at the first Chinese text, the model
+    // from the first front end made on, beside them: the first sentence read
+    // at once waits for both, one read after a person's click mostly for the
+    // tables. Each fresh process is a copy of this one, the best of eleven;
+    // then each is loaded again on its own.
+    if (argc == 2) {
+        const bool before = std::strcmp(argv[1], "--tables-alone") == 0;
+        mandarin::MandarinFrontEnd frontEnd(
+            {}, before ? mandarin::MandarinFrontEnd::Model::None : mandarin::MandarinFrontEnd::Model::BuiltIn);
+        // A person's click after the engine is made.
+        if (std::strcmp(argv[1], "--after-a-click") == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::printf("%.9f\n", bestSeconds(1, [&] { frontEnd.read(kSentences[0]); }));
+        return 0;
+    }
+    const auto freshProcess = [&](const char *option) {
+        double best = INFINITY;
+        for (int i = 0; i < 11; ++i) {
+            const std::string command = std::string(argv[0]) + " " + option;
+            if (std::FILE *child = popen(command.c_str(), "r")) {
+                double seconds = INFINITY;
+                if (std::fscanf(child, "%lf", &seconds) == 1)
+                    best = std::min(best, seconds);
+                pclose(child);
+            }
+        }
+        return best;
+    };
+    const double firstSentence = freshProcess("--with-model");
+    const double firstSentenceAfterClick = freshProcess("--after-a-click");
+    const double firstSentenceBefore = freshProcess("--tables-alone");
+    const double firstSentenceWarm = bestSeconds(5, [] { mandarin::MandarinFrontEnd().read(kSentences[0]); });
+    mandarin::MandarinFrontEnd withoutModel({}, mandarin::MandarinFrontEnd::Model::None);
+    const double firstSentenceTablesOnly = bestSeconds(5, [&] { withoutModel.read(kSentences[0]); });
+    const long long residentBefore = residentBytes();
+    mandarin::PolyphoneModel model;
+    const double loadingModel = bestSeconds(1, [&] { model.load(QStringLiteral(":/mandarin/model")); });
+    const long long modelResident = residentBytes() - residentBefore;
+    const double loading = bestSeconds(1, [] {
+        mandarin::MandarinDictionary tables;
+        for (const char *name : {":/mandarin/pinyin_pro_readings.txt", ":/mandarin/our_readings.txt"}) {
+            QFile file(QString::fromLatin1(name));
+            if (file.open(QIODevice::ReadOnly))
+                tables.add(QString::fromUtf8(file.readAll()));
+        }
+    });
 
     speech::EspeakSynthesizer synth;
     QString error;
@@ -78,7 +132,7 @@ int main()
     // Each megabyte read sentence by sentence, as the engine reads it, and
     // espeak-ng on the pinyin of each sentence (which the front end passes
     // through untouched), scaled to the same megabyte.
-    speech::MandarinFrontEnd frontEnd;
+    mandarin::MandarinFrontEnd frontEnd;
     const auto measure = [&](const char *name, const QStringList &sentences) {
         qsizetype bytes = 0;
         const QStringList megabyte = megabyteOf(sentences, &bytes);
@@ -112,8 +166,31 @@ int main()
         reportAtMost("front end / espeak-ng synthesis", frontEndPerMegabyte / espeakPerMegabyte, "", 0.1);
     };
 
+    std::size_t firstSamples = 0;
+    const QString firstPinyin = frontEnd.read(kSentences[0]).spoken;
+    const double firstSynthesis = bestSeconds(2, [&] {
+        synth.synthesize(firstPinyin, true,
+                         [&](const std::int16_t *, std::size_t count) {
+                             firstSamples += count;
+                             return true;
+                         },
+                         {});
+    });
     std::printf("voice %s\n", qPrintable(mandarin->name));
+    std::printf("%-44s %10.3f ms\n", "loading the polyphone model, once", loadingModel * 1000);
     std::printf("%-44s %10.3f ms\n", "loading the reading tables, once", loading * 1000);
+    std::printf("%-44s %10.3f ms\n", "first sentence, at once in a fresh process", firstSentence * 1000);
+    std::printf("%-44s %10.3f ms\n", "the same 0.1 s after the front end is made", firstSentenceAfterClick * 1000);
+    std::printf("%-44s %10.3f ms\n", "the same, word tables alone (before)", firstSentenceBefore * 1000);
+    std::printf("%-44s %10.3f ms\n", "the same sentence again", firstSentenceWarm * 1000);
+    std::printf("%-44s %10.3f ms\n", "the same sentence, word tables alone", firstSentenceTablesOnly * 1000);
+    std::printf("%-44s %10.3f ms\n", "espeak-ng synthesis of it", firstSynthesis * 1000);
+    // Before the model, the first sentence waited for the tables alone.
+    std::printf("%-44s %10.3f\n", "first sentence at once, with the model / before",
+                firstSentence / firstSentenceBefore);
+    reportAtMost("first sentence after a click, with / before", firstSentenceAfterClick / firstSentenceBefore, "", 1.1);
+    std::printf("%-44s %10.2f MB (%.2f MB resident)\n", "polyphone model in memory", double(model.memory()) / 1048576.0,
+                double(modelResident) / 1048576.0);
     measure("plain sentences", kSentences);
     measure("numbers, dates and signs", kNumberSentences);
 
@@ -124,7 +201,7 @@ int main()
         const QString text = digitsAndSigns(sizes[i]);
         const double megabytes = text.toUtf8().size() / 1048576.0;
         qsizetype said = 0;
-        perMegabyte[i] = bestSeconds(3, [&] { said = speech::sayNumbers(text).said.size(); }) / megabytes;
+        perMegabyte[i] = bestSeconds(3, [&] { said = mandarin::sayNumbers(text).said.size(); }) / megabytes;
         std::printf("%-44s %10.3f s  (%.2f MB, %lld characters said)\n",
                     i == 0 ? "digits and signs in words, per MB at 1 MB" : "digits and signs in words, per MB at 4 MB",
                     perMegabyte[i], megabytes, static_cast<long long>(said));

@@ -5,9 +5,9 @@
 // in each render process.
 //   bench_render_every_core [megabytes of UTF-8, default 1]
 #include "bench_timing.h"
+#include "mandarin/front_end.h"
 #include "process_memory.h"
 #include "speech/espeak/espeak_engine.h"
-#include "speech/espeak/mandarin_front_end.h"
 #include "speech/render_job.h"
 
 #include <QCoreApplication>
@@ -104,7 +104,7 @@ int main(int argc, char **argv)
         QFile file(pinyinFile);
         if (!file.open(QIODevice::WriteOnly))
             return 1;
-        speech::MandarinFrontEnd frontEnd;
+        mandarin::MandarinFrontEnd frontEnd;
         for (const QString &line : text.split(QLatin1Char('\n')))
             file.write(frontEnd.read(line).spoken.toUtf8() + '\n');
     }

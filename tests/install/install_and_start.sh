@@ -10,7 +10,9 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 program_dir=$prefix/lib/nuoou-reader
 for f in "$program_dir/nuoou-reader" "$program_dir/nuoou-render" "$program_dir/zq47.dll" \
-         "$prefix/bin/nuoou-reader" "$prefix/share/applications/nuoou-reader.desktop"; do
+         "$prefix/bin/nuoou-reader" "$prefix/share/applications/nuoou-reader.desktop" \
+         "$prefix/share/doc/nuoou-reader/LICENSE.g2pM" "$prefix/share/doc/nuoou-reader/NOTICE.g2pM" \
+         "$prefix/share/doc/nuoou-reader/LICENSE.pinyin-pro"; do
   [ -e "$f" ] || { echo "not installed: ${f#$prefix/}"; exit 1; }
 done
 [ -d "$program_dir/encounter" ] || { echo "no folder encounter in the program directory"; exit 1; }

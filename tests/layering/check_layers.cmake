@@ -10,8 +10,9 @@ set(layers
     "base||no"
     "text|base|no"
     "settings|base|no"
+    "mandarin|base|no"
     "speech/reading||no"
-    "speech/espeak|speech,base|no"
+    "speech/espeak|speech,base,mandarin|no"
     "speech||no"
     "skin_engine||yes"
     "resources/skins|skin_engine|no"
@@ -23,7 +24,7 @@ set(layers
     "web|base,app/runtime|yes"
     "app|base,text,settings,speech,speech/reading,app/runtime,app/shell,app/skins,web,resources,resources/skins|yes"
 )
-set(own_folders base text settings speech speech/reading speech/espeak app app/runtime app/shell app/shell/system_tray
+set(own_folders base text settings mandarin speech speech/reading speech/espeak app app/runtime app/shell app/shell/system_tray
     app/skins app/skins/library skin_engine web resources resources/skins)
 set(widget_headers "QtWidgets|QWidget|QApplication|QDialog|QMainWindow|QPushButton|QLabel|QComboBox|QSlider|QMessageBox|QFileDialog|QPlainTextEdit|QProgressDialog|QSystemTrayIcon|QAbstractSlider")
 # The real back ends, and the one file allowed to name them.

@@ -1,8 +1,8 @@
 // What the Mandarin voices are given to say: each character's reading from
 // its word, the tone changes of 一, 不 and two third tones, and everything
 // that is not Chinese as it stands, with every piece traced back to the text.
+#include "mandarin/front_end.h"
 #include "speech/espeak/espeak_synthesizer.h"
-#include "speech/espeak/mandarin_front_end.h"
 #include "support/pipe_release.h"
 
 #include <QFile>
@@ -150,6 +150,28 @@ const Case kPolyphones[] = {
     {"你好吗", "ni2 hao3 ma5"},
     {"长江很长", "chang2 jiang1 hen3 chang2"},
     {"音乐让人快乐", "yin1 yue4 rang4 ren2 kuai4 le4"},
+    // The sentence decides.
+    {"借的书要按时还回去", "jie4 de5 shu1 yao4 an4 shi2 huan2 hui2 qu4"},
+    {"请你数一下", "qing2 ni2 shu3 yi2 xia4"},
+    {"老师教我们唱歌", "lao3 shi1 jiao1 wo3 men5 chang4 ge1"},
+    {"我请了三天假", "wo2 qing3 le5 san1 tian1 jia4"},
+    {"他去理发了", "ta1 qu4 li3 fa4 le5"},
+    {"请把声音调低一点", "qing2 ba3 sheng1 yin1 tiao2 di1 yi4 dian3"},
+    {"他在厨房里和面", "ta1 zai4 chu2 fang2 li3 huo2 mian4"},
+    {"他给我倒了一杯水", "ta1 gei2 wo3 dao4 le5 yi4 bei1 shui3"},
+    {"他慢慢地走", "ta1 man4 man4 de5 zou3"},
+    {"你得去看医生", "ni2 dei3 qu4 kan4 yi1 sheng1"},
+    // The words beside decide, and where they do not.
+    {"那行吧", "na4 xing2 ba5"},
+    {"第三行", "di4 san1 hang2"},
+    {"两只猫", "liang3 zhi1 mao1"},
+    {"他只喝水", "ta1 zhi3 he1 shui3"},
+    {"船只很多", "chuan2 zhi1 hen3 duo1"},
+    {"我们得走", "wo3 men5 dei2 zou3"},
+    {"他得了奖", "ta1 de2 le5 jiang3"},
+    {"书要按时还", "shu1 yao4 an4 shi2 huan2"},
+    {"他还在睡", "ta1 hai2 zai4 shui4"},
+    {"他教孩子游泳", "ta1 jiao1 hai2 zi5 you2 yong3"},
 };
 
 // Everything standard error receives while it lives.
@@ -203,8 +225,8 @@ class MandarinFrontEndTest : public QObject {
 private slots:
     void readsPolyphonesInTheirWords()
     {
-        QVERIFY(speech::MandarinFrontEnd::builtIn().hasWords());
-        speech::MandarinFrontEnd frontEnd;
+        QVERIFY(mandarin::MandarinFrontEnd::builtIn().hasWords());
+        mandarin::MandarinFrontEnd frontEnd;
         const int total = int(std::size(kPolyphones));
         QVERIFY(total >= 100);
         QStringList wrong;
@@ -239,12 +261,12 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, spoken);
-        speech::MandarinFrontEnd frontEnd;
-        const speech::MandarinReading reading = frontEnd.read(text);
+        mandarin::MandarinFrontEnd frontEnd;
+        const mandarin::MandarinReading reading = frontEnd.read(text);
         QCOMPARE(reading.spoken, spoken);
 
         qsizetype covered = 0, lastSpoken = -1;
-        for (const speech::SpokenPiece &p : reading.pieces) {
+        for (const mandarin::SpokenPiece &p : reading.pieces) {
             QVERIFY(p.spoken > lastSpoken);
             lastSpoken = p.spoken;
             QCOMPARE(p.source, covered); // no character left out or read twice
@@ -254,8 +276,8 @@ private slots:
             if (p.passedThrough) {
                 QCOMPARE(said, source);
             } else {
-                QVERIFY2(speech::MandarinDictionary::isReading(said), qPrintable(said));
-                QCOMPARE(speech::characterCount(source), 1);
+                QVERIFY2(mandarin::MandarinDictionary::isReading(said), qPrintable(said));
+                QCOMPARE(mandarin::characterCount(source), 1);
             }
             for (qsizetype at = p.spoken; at < p.spoken + p.spokenLength; ++at) {
                 const qsizetype back = reading.sourcePosition(at);
@@ -280,7 +302,7 @@ private slots:
                                     "两字 liang3\n"
                                     "音乐 yin1 yue9\n"
                                     "朝阳 zhao1 yang2\r\n"));
-        speech::MandarinFrontEnd frontEnd(path);
+        mandarin::MandarinFrontEnd frontEnd(path);
         StderrCapture errors;
         QCOMPARE(frontEnd.read(u"银行").spoken, QStringLiteral("yin2 xing2"));
         QCOMPARE(frontEnd.read(u"朝阳").spoken, QStringLiteral("zhao1 yang2"));
@@ -291,6 +313,12 @@ private slots:
         for (const char *line : {"第 3 行", "第 5 行", "第 6 行"})
             QCOMPARE(named.count(QString::fromUtf8(line)), 1);
         QCOMPARE(named.count(u'\n'), 3);
+
+        // Over the model and the words beside a character too.
+        const QString poured = QStringLiteral("他给我倒了一杯水，我说谢谢你");
+        QCOMPARE(mandarin::MandarinFrontEnd().read(poured).spoken.section(u' ', 3, 3), QStringLiteral("dao4"));
+        writeFile(path, QByteArrayLiteral("倒 dao3\n"));
+        QCOMPARE(frontEnd.read(poured).spoken.section(u' ', 3, 3), QStringLiteral("dao3"));
 
         writeFile(path, QByteArrayLiteral("银行 yin2 hang2\n行走 hang2 zou3\n"));
         QCOMPARE(frontEnd.read(u"行走").spoken, QStringLiteral("hang2 zou3"));
@@ -320,11 +348,11 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else if (kind == "large") {
             const QByteArray line = "银行 yin2 xing2\n";
-            writeFile(path, line.repeated(speech::MandarinFrontEnd::kMaxCorrectionsBytes / line.size() + 1));
+            writeFile(path, line.repeated(mandarin::MandarinFrontEnd::kMaxCorrectionsBytes / line.size() + 1));
         } else {
             QVERIFY(QFile::link(kind, path));
         }
-        speech::MandarinFrontEnd frontEnd(path);
+        mandarin::MandarinFrontEnd frontEnd(path);
         StderrCapture errors;
         QString first, second;
         QVERIFY2(support::finishesWithoutAWriter(path,

@@ -1,8 +1,8 @@
 // Numbers, dates, times, money, units and signs as a Mandarin speaker says
 // them, decided by their shape and the words around them; each syllable
 // said for one leads back to the written form.
-#include "speech/espeak/mandarin_front_end.h"
-#include "speech/espeak/mandarin_numbers.h"
+#include "mandarin/front_end.h"
+#include "mandarin/numbers.h"
 
 #include <QTest>
 
@@ -180,7 +180,7 @@ private slots:
     {
         QFETCH(QString, written);
         QFETCH(QString, said);
-        QCOMPARE(speech::sayNumbers(written).said, said);
+        QCOMPARE(mandarin::sayNumbers(written).said, said);
     }
 
     // The words then read as any Chinese: 两 as liang3, 幺 as yao1, 一 of a
@@ -205,7 +205,7 @@ private slots:
     {
         QFETCH(QString, written);
         QFETCH(QString, said);
-        speech::MandarinFrontEnd frontEnd;
+        mandarin::MandarinFrontEnd frontEnd;
         QCOMPARE(frontEnd.read(written).spoken, said);
     }
 
@@ -228,11 +228,11 @@ private slots:
     {
         QFETCH(QString, written);
         QFETCH(QString, said);
-        speech::MandarinFrontEnd frontEnd;
-        const speech::MandarinReading reading = frontEnd.read(written);
+        mandarin::MandarinFrontEnd frontEnd;
+        const mandarin::MandarinReading reading = frontEnd.read(written);
         QStringList sources;
         qsizetype reached = 0;
-        for (const speech::SpokenPiece &p : reading.pieces) {
+        for (const mandarin::SpokenPiece &p : reading.pieces) {
             QVERIFY(p.source <= reached && p.source + p.sourceLength >= reached);
             reached = p.source + p.sourceLength;
             sources << written.mid(p.source, p.sourceLength);

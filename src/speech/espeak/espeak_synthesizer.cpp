@@ -62,7 +62,7 @@ bool isWordCharacter(char32_t c) { return QChar::isLetterOrNumber(c); }
 // from 1; positions here are UTF-16 units, from 0.
 class WordPlaces {
 public:
-    WordPlaces(const QString &asked, const QString &spoken, const MandarinReading *reading)
+    WordPlaces(const QString &asked, const QString &spoken, const mandarin::MandarinReading *reading)
         : m_asked(asked)
         , m_reading(reading)
     {
@@ -95,7 +95,7 @@ public:
         if (end < m_asked.size() && end > 0 && m_asked.at(end).isLowSurrogate()
             && m_asked.at(end - 1).isHighSurrogate())
             ++end;
-        while (begin < end && !isWordCharacter(codePointAt(m_asked, begin).value))
+        while (begin < end && !isWordCharacter(mandarin::codePointAt(m_asked, begin).value))
             begin += pointLength(begin);
         while (end > begin && !isWordCharacter(pointBefore(end)))
             end -= pointLength(end - 1);
@@ -121,7 +121,7 @@ private:
     }
 
     const QString &m_asked;
-    const MandarinReading *m_reading;
+    const mandarin::MandarinReading *m_reading;
     std::vector<qsizetype> m_starts; // of each code point of the spoken text, and its end
 };
 
@@ -302,7 +302,7 @@ void EspeakSynthesizer::setRateStep(int step)
 bool EspeakSynthesizer::synthesize(const QString &text, bool sentenceEnd, const SampleSink &sink, const MarkSink &marks)
 {
     // Before the lock: the front end may read the user's corrections.
-    std::optional<MandarinReading> reading;
+    std::optional<mandarin::MandarinReading> reading;
     if (m_readsPinyin)
         reading = m_mandarin.read(text);
     const QString &spoken = reading ? reading->spoken : text;

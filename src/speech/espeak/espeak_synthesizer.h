@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speech/espeak/mandarin_front_end.h"
+#include "mandarin/front_end.h"
 #include "speech/espeak/synthesizer.h"
 
 #include <QByteArray>
@@ -41,7 +41,7 @@ private:
     int m_sampleRate = 0;
     QByteArray m_voice;
     bool m_readsPinyin = false;
-    MandarinFrontEnd m_mandarin;
+    mandarin::MandarinFrontEnd m_mandarin;
     int m_wordsPerMinute = 0;
     // Below 1 for the speeds espeak-ng cannot reach itself; see rate_scale.h.
     double m_sampleSpeed = 1.0;

@@ -132,7 +132,8 @@ int main(int argc, char **argv)
     if (voice == voices.end() || !synth.selectVoice(*voice))
         return cannotStart(QStringLiteral("没有这个声音：%1").arg(QString::fromUtf8(voiceId)));
     synth.setRateStep(rateStep);
-    // Loads the voice and the reading tables here, once, for every child.
+    // Loads the voice, the reading tables and the polyphone model here, once,
+    // for every child.
     synth.phonemes(QStringLiteral("中文"));
 
     const auto rate = std::int32_t(synth.sampleRate());

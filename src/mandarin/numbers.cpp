@@ -1,9 +1,9 @@
-#include "speech/espeak/mandarin_numbers.h"
+#include "mandarin/numbers.h"
 
 #include <algorithm>
 #include <optional>
 
-namespace speech {
+namespace mandarin {
 namespace {
 
 const QStringView kDigitWords = u"零一二三四五六七八九";
@@ -597,4 +597,4 @@ std::pair<qsizetype, qsizetype> SaidNumbers::sourceRange(qsizetype from, qsizety
 
 SaidNumbers sayNumbers(QStringView text) { return Sayer(text).run(); }
 
-} // namespace speech
+} // namespace mandarin

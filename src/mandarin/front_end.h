@@ -1,13 +1,18 @@
 #pragma once
 
-#include "speech/espeak/mandarin_dictionary.h"
+#include "mandarin/dictionary.h"
+#include "mandarin/polyphone_model.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <cmath>
+#include <future>
+
+#include <span>
 #include <vector>
 
-namespace speech {
+namespace mandarin {
 
 // A stretch of the text espeak-ng is given and the characters of the
 // original text it stands for: a syllable of pinyin for one Chinese
@@ -29,6 +34,23 @@ struct MandarinReading {
     qsizetype sourcePosition(qsizetype spokenPosition) const;
 };
 
+// When the model's reading of a polyphone replaces the word tables': its
+// margin is how much higher it scores its reading than the tables' one.
+struct Arbitration {
+    // A character inside a word of the tables (infinity: never). Measured:
+    // in everyday sentences the model's rare right answers there come with
+    // no larger margins than its many wrong ones.
+    float insideWord = INFINITY;
+    // A character read alone, by its most common reading.
+    float alone = 0;
+    // A neutral tone from the tables stays when the model only gives the
+    // same syllable another tone: the model has few neutral tones.
+    bool keepNeutralTone = false;
+    // Lines shorter than this are left to the tables: the model, trained on
+    // long sentences, reads short ones worse than its commonest readings.
+    int shortestLine = 8;
+};
+
 // What espeak-ng's Mandarin pinyin voice is given to say. Numbers, dates,
 // times, money, units and formulas are first put in the words a speaker says
 // (see sayNumbers: espeak-ng's own rules read "10%" as "十 percent"). espeak-ng
@@ -36,6 +58,10 @@ struct MandarinReading {
 // Chinese run is cut into words and every character gets its reading from its
 // word: words from the dictionary, characters alone by their most common
 // reading, then the tone changes of 一 and 不 and of two third tones.
+// A polyphone's reading is also asked of a trained model that reads the whole
+// line (see PolyphoneModel), among that character's readings; how far its
+// answer is trusted against the word tables is Arbitration's. A few lone
+// polyphones are read by the words beside them first (你得去, 慢慢地).
 // Everything else (Latin words, a number inside one, punctuation, line
 // breaks) passes through, so English is still read as English and sentences
 // keep their pauses. A syllable of a form said in words leads back to the
@@ -52,25 +78,50 @@ public:
     // Twenty times the built-in tables.
     static constexpr qint64 kMaxCorrectionsBytes = 4 << 20;
 
-    explicit MandarinFrontEnd(QString correctionsFile = {});
+    // The built-in polyphone model, or none: the word tables alone decide.
+    enum class Model { BuiltIn, None };
+
+    explicit MandarinFrontEnd(QString correctionsFile = {}, Model model = Model::BuiltIn);
 
     MandarinReading read(QStringView text);
 
+    // Each code point's reading before the tone changes of 一, 不 and two
+    // third tones; empty where `text` is not read as Chinese. No numbers are
+    // said in words first.
+    std::vector<QString> readingsBeforeToneChanges(QStringView text);
+
+    void setArbitration(const Arbitration &arbitration) { m_arbitration = arbitration; }
+    // Without the model, the word tables alone decide.
+    void setModel(const PolyphoneModel *model)
+    {
+        m_model = model;
+        m_modelChosen = true;
+    }
+
     // The built-in tables, read once per process.
     static const MandarinDictionary &builtIn();
+    // The built-in model, read once per process on a thread of its own.
+    static std::shared_future<const PolyphoneModel *> builtInModel();
 
 private:
     struct Syllable;
+    struct Guess;
+    void prepare();
     void refreshCorrections();
-    void readRun(const std::vector<char32_t> &run, std::vector<Syllable> *out) const;
+    std::vector<Guess> guesses(const std::vector<char32_t> &text, const std::vector<bool> &readable) const;
+    std::vector<Syllable> readRun(std::span<const char32_t> run, std::span<const Guess> guesses) const;
+    static void changeTones(std::span<const char32_t> run, std::vector<Syllable> *syllables);
     const QStringList *wordReadings(const QString &word) const;
     QStringList characterReadings(char32_t character) const;
 
     const MandarinDictionary *m_builtIn = nullptr; // at the first text: start-up does not wait for it
+    const PolyphoneModel *m_model = nullptr;       // the built-in one, waited for at the first text
+    bool m_modelChosen = false;
+    Arbitration m_arbitration;
     MandarinDictionary m_corrections;
     QString m_correctionsFile;
     QDateTime m_correctionsModified;
     qint64 m_correctionsSize = -1;
 };
 
-} // namespace speech
+} // namespace mandarin

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace speech {
+namespace mandarin {
 
 // Pinyin readings of Chinese characters and words: "hang2", tone 5 for the
 // neutral tone, v for ü.
@@ -62,4 +62,4 @@ inline CodePoint codePointAt(QStringView text, qsizetype at)
     return {text[at].unicode(), 1};
 }
 
-} // namespace speech
+} // namespace mandarin

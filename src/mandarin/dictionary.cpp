@@ -1,6 +1,6 @@
-#include "speech/espeak/mandarin_dictionary.h"
+#include "mandarin/dictionary.h"
 
-namespace speech {
+namespace mandarin {
 
 bool MandarinDictionary::isReading(QStringView syllable)
 {
@@ -82,4 +82,4 @@ void MandarinDictionary::add(QStringView text, const BadLine &bad)
     }
 }
 
-} // namespace speech
+} // namespace mandarin

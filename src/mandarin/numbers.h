@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace speech {
+namespace mandarin {
 
 // A stretch of the written text and what stands for it in the text to be
 // read: the same characters, or the words a form written in digits and
@@ -34,4 +34,4 @@ struct SaidNumbers {
 // stays as it is, and so does everything that is no such form.
 SaidNumbers sayNumbers(QStringView text);
 
-} // namespace speech
+} // namespace mandarin
