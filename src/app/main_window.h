@@ -219,21 +219,21 @@ private:
     text::BackupWriter m_backup;
     ReadingFollower *m_follower = nullptr; // owned by the box
     ReadingView *m_view = nullptr;         // owned by the box
-    QAction *m_暂停 = nullptr;
-    QAction *m_从光标处 = nullptr;
-    QAction *m_选中内容 = nullptr;
-    QAction *m_从上次停止处 = nullptr;
-    朗读范围 m_朗读范围;                // of the reading under way or last
+    QAction *暂停 = nullptr;
+    QAction *从光标处 = nullptr;
+    QAction *选中内容 = nullptr;
+    QAction *从上次停止处 = nullptr;
+    朗读范围 本次朗读范围;              // of the reading under way or last
     std::optional<qsizetype> m_heardAt; // in the box: the word heard last
     // Where reading got to, and the book it is in.
     settings::ReadingPlace m_readingPlace;
     QAction *m_stopAction = nullptr;   // Esc
     QAction *m_importAction = nullptr; // Ctrl+O
-    QAction *m_章节目录 = nullptr;
-    QAction *m_章节导出 = nullptr;
-    QPointer<章节目录窗口> m_章节窗口; // while it is open
-    QTimer m_章节计时;                 // a while after the last change
-    quint64 m_章节代 = 0;              // the text the last search was for
+    QAction *章节目录 = nullptr;
+    QAction *章节导出 = nullptr;
+    QPointer<章节目录窗口> 章节窗口; // while it is open
+    QTimer 章节计时;                 // a while after the last change
+    quint64 章节代 = 0;              // the text the last search was for
     std::unique_ptr<Ui::主窗口设计> m_ui;
     runtime::Announcer m_announcer{*this};
 };

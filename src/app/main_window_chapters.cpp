@@ -18,34 +18,34 @@ constexpr qsizetype kSearchedAtOnce = 200'000;
 
 void 主窗口::章节目录_被触发()
 {
-    if (!m_章节窗口) {
-        m_章节窗口 = new 章节目录窗口(this);
-        runtime::announceAsWindow(*m_章节窗口);
-        加入朗读按键(*m_章节窗口);
-        m_章节窗口->setAttribute(Qt::WA_DeleteOnClose);
-        m_章节窗口->定位 = [this](qsizetype position) { 定位到(position); };
-        m_章节窗口->朗读 = [this](qsizetype position) { 从位置朗读(position); };
+    if (!章节窗口) {
+        章节窗口 = new 章节目录窗口(this);
+        runtime::announceAsWindow(*章节窗口);
+        加入朗读按键(*章节窗口);
+        章节窗口->setAttribute(Qt::WA_DeleteOnClose);
+        章节窗口->定位 = [this](qsizetype position) { 定位到(position); };
+        章节窗口->朗读 = [this](qsizetype position) { 从位置朗读(position); };
         查找章节();
         // Beside the main window, where it leaves the text in view.
         const QRect screen = this->screen()->availableGeometry();
         QPoint at = frameGeometry().topRight() + QPoint(8, 0);
-        if (at.x() + m_章节窗口->width() > screen.right())
-            at.setX(std::max(screen.left(), frameGeometry().left() - 8 - m_章节窗口->width()));
-        m_章节窗口->move(at);
+        if (at.x() + 章节窗口->width() > screen.right())
+            at.setX(std::max(screen.left(), frameGeometry().left() - 8 - 章节窗口->width()));
+        章节窗口->move(at);
         if (m_ui->停止->isEnabled() && m_heardAt)
-            m_章节窗口->标记正在朗读(*m_heardAt);
+            章节窗口->标记正在朗读(*m_heardAt);
     }
-    m_章节窗口->show();
-    m_章节窗口->raise();
-    m_章节窗口->activateWindow();
+    章节窗口->show();
+    章节窗口->raise();
+    章节窗口->activateWindow();
 }
 
 void 主窗口::查找章节()
 {
-    m_章节计时.stop();
-    if (!m_章节窗口)
+    章节计时.stop();
+    if (!章节窗口)
         return;
-    const quint64 generation = ++m_章节代;
+    const quint64 generation = ++章节代;
     QString content = 文本内容();
     if (content.size() <= kSearchedAtOnce) {
         显示章节(text::findChapters(content));
@@ -54,7 +54,7 @@ void 主窗口::查找章节()
     auto *watcher = new QFutureWatcher<std::vector<text::Chapter>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
-        if (generation == m_章节代) // the text has not changed since
+        if (generation == 章节代) // the text has not changed since
             显示章节(watcher->result());
     });
     watcher->setFuture(QtConcurrent::run([content = std::move(content)] { return text::findChapters(content); }));
@@ -62,8 +62,8 @@ void 主窗口::查找章节()
 
 void 主窗口::显示章节(const std::vector<text::Chapter> &chapters)
 {
-    if (m_章节窗口)
-        m_章节窗口->显示章节(chapters);
+    if (章节窗口)
+        章节窗口->显示章节(chapters);
 }
 
 } // namespace app

@@ -95,12 +95,12 @@ public:
         dialog.setValue(0);
         dialog.show();
         m_window.m_ui->导出->setEnabled(false);
-        m_window.m_章节导出->setEnabled(false);
+        m_window.章节导出->setEnabled(false);
     }
     ~导出进度()
     {
         m_window.m_ui->导出->setEnabled(true);
-        m_window.m_章节导出->setEnabled(true);
+        m_window.章节导出->setEnabled(true);
     }
 
 private:

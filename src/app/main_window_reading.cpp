@@ -102,7 +102,7 @@ bool 主窗口::开始朗读(const QString &text, 朗读范围 range)
         return false;
     }
     选用所选声音();
-    m_朗读范围 = range;
+    本次朗读范围 = range;
     const bool buttonHadFocus = 朗读按钮有焦点();
     if (!m_state.语音对象->speak(text)) {
         进入停止状态();

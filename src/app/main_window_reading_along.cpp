@@ -32,24 +32,24 @@ QAction *动作(QWidget *window, const QString &name, const QKeySequence &keys)
 
 void 主窗口::设置朗读动作()
 {
-    m_暂停 = 动作(this, QStringLiteral("暂停朗读"), Qt::Key_F6);
-    m_从光标处 = 动作(this, QStringLiteral("从光标处朗读"), Qt::Key_F5);
-    m_选中内容 = 动作(this, QStringLiteral("朗读选中内容"), QKeySequence(Qt::SHIFT | Qt::Key_F5));
-    m_从上次停止处 = 动作(this, QStringLiteral("从上次停止处继续"), QKeySequence(Qt::CTRL | Qt::Key_F5));
-    connect(m_暂停, &QAction::triggered, this, &主窗口::暂停_被触发);
-    connect(m_从光标处, &QAction::triggered, this, &主窗口::从光标处朗读_被触发);
-    connect(m_选中内容, &QAction::triggered, this, &主窗口::朗读选中内容_被触发);
-    connect(m_从上次停止处, &QAction::triggered, this, &主窗口::从上次停止处继续_被触发);
-    m_章节目录 = 动作(this, QStringLiteral("章节目录"), QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(m_章节目录, &QAction::triggered, this, &主窗口::章节目录_被触发);
-    m_章节导出 = 动作(this, QStringLiteral("按章节导出声音…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-    connect(m_章节导出, &QAction::triggered, this, &主窗口::按章节导出_被触发);
-    m_章节计时.setSingleShot(true);
-    m_章节计时.setInterval(300);
-    connect(&m_章节计时, &QTimer::timeout, this, &主窗口::查找章节);
+    暂停 = 动作(this, QStringLiteral("暂停朗读"), Qt::Key_F6);
+    从光标处 = 动作(this, QStringLiteral("从光标处朗读"), Qt::Key_F5);
+    选中内容 = 动作(this, QStringLiteral("朗读选中内容"), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    从上次停止处 = 动作(this, QStringLiteral("从上次停止处继续"), QKeySequence(Qt::CTRL | Qt::Key_F5));
+    connect(暂停, &QAction::triggered, this, &主窗口::暂停_被触发);
+    connect(从光标处, &QAction::triggered, this, &主窗口::从光标处朗读_被触发);
+    connect(选中内容, &QAction::triggered, this, &主窗口::朗读选中内容_被触发);
+    connect(从上次停止处, &QAction::triggered, this, &主窗口::从上次停止处继续_被触发);
+    章节目录 = 动作(this, QStringLiteral("章节目录"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(章节目录, &QAction::triggered, this, &主窗口::章节目录_被触发);
+    章节导出 = 动作(this, QStringLiteral("按章节导出声音…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    connect(章节导出, &QAction::triggered, this, &主窗口::按章节导出_被触发);
+    章节计时.setSingleShot(true);
+    章节计时.setInterval(300);
+    connect(&章节计时, &QTimer::timeout, this, &主窗口::查找章节);
     connect(m_ui->文本, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_章节窗口)
-            m_章节计时.start();
+        if (章节窗口)
+            章节计时.start();
     });
     m_ui->文本->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ui->文本, &QWidget::customContextMenuRequested, this, &主窗口::文本_菜单被请求);
@@ -62,10 +62,10 @@ void 主窗口::更新朗读动作()
 {
     const State state = m_state.语音对象 ? m_state.语音对象->state() : State::Ready;
     const bool reading = m_ui->停止->isEnabled();
-    m_暂停->setEnabled(reading && (state == State::Speaking || state == State::Paused));
-    m_暂停->setText(state == State::Paused ? QStringLiteral("继续朗读") : QStringLiteral("暂停朗读"));
-    m_选中内容->setEnabled(m_ui->文本->textCursor().hasSelection());
-    m_从上次停止处->setEnabled(m_readingPlace.place().has_value());
+    暂停->setEnabled(reading && (state == State::Speaking || state == State::Paused));
+    暂停->setText(state == State::Paused ? QStringLiteral("继续朗读") : QStringLiteral("暂停朗读"));
+    选中内容->setEnabled(m_ui->文本->textCursor().hasSelection());
+    从上次停止处->setEnabled(m_readingPlace.place().has_value());
     if (m_stopAction)
         m_stopAction->setEnabled(reading);
     更新暂停按钮();
@@ -81,7 +81,7 @@ void 主窗口::更新暂停按钮()
         const bool paused = m_state.语音对象->state() == State::Paused;
         button.setText(paused ? 继续标题 : 暂停标题);
         button.setToolTip(paused ? QStringLiteral("从暂停处继续（F6）") : QStringLiteral("暂停朗读（F6）"));
-        button.setEnabled(m_暂停->isEnabled());
+        button.setEnabled(暂停->isEnabled());
     } else {
         const bool place = m_readingPlace.place().has_value();
         button.setText(place ? 继续标题 : 暂停标题);
@@ -104,15 +104,15 @@ void 主窗口::文本_菜单被请求(const QPoint &at)
     更新朗读动作();
     std::unique_ptr<QMenu> menu(m_ui->文本->createStandardContextMenu(at));
     menu->addSeparator();
-    menu->addAction(m_暂停);
-    menu->addAction(m_从光标处);
-    if (m_选中内容->isEnabled())
-        menu->addAction(m_选中内容);
-    menu->addAction(m_从上次停止处);
+    menu->addAction(暂停);
+    menu->addAction(从光标处);
+    if (选中内容->isEnabled())
+        menu->addAction(选中内容);
+    menu->addAction(从上次停止处);
     menu->addSeparator();
     加入最近打开(*menu);
-    menu->addAction(m_章节目录);
-    menu->addAction(m_章节导出);
+    menu->addAction(章节目录);
+    menu->addAction(章节导出);
     m_view->addToMenu(*menu);
     menu->exec(m_ui->文本->viewport()->mapToGlobal(at));
 }
@@ -180,16 +180,16 @@ void 主窗口::语音_读到(qsizetype position, qsizetype)
 {
     if (!m_ui->停止->isEnabled())
         return;
-    const qsizetype inside = position - m_朗读范围.prefix;
-    if (inside < 0 || inside >= m_朗读范围.length)
+    const qsizetype inside = position - 本次朗读范围.prefix;
+    if (inside < 0 || inside >= 本次朗读范围.length)
         return;
-    m_heardAt = m_朗读范围.boxStart + inside;
+    m_heardAt = 本次朗读范围.boxStart + inside;
     m_follower->heardAt(*m_heardAt);
     // Going on starts with the sentence the voice was in, not inside it.
     const bool inSentence = m_follower->sentenceBegin() <= *m_heardAt && *m_heardAt < m_follower->sentenceEnd();
     m_readingPlace.reached(inSentence ? m_follower->sentenceBegin() : *m_heardAt);
-    if (m_章节窗口)
-        m_章节窗口->标记正在朗读(*m_heardAt);
+    if (章节窗口)
+        章节窗口->标记正在朗读(*m_heardAt);
 }
 
 } // namespace app

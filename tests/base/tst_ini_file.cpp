@@ -268,6 +268,9 @@ void TestIniFile::readFindsValue_data()
     QTest::newRow("value in single quotes") << QByteArray("[a]\nx=' 1 '\n") << u"a"_s << u"x"_s << u" 1 "_s;
     QTest::newRow("quotes that do not pair stay") << QByteArray("[a]\nx=\"1'\n") << u"a"_s << u"x"_s << u"\"1'"_s;
     QTest::newRow("one quote stays") << QByteArray("[a]\nx=\"\n") << u"a"_s << u"x"_s << u"\""_s;
+    QTest::newRow("empty in double quotes") << QByteArray("[a]\nx=\"\"\n") << u"a"_s << u"x"_s << QString();
+    QTest::newRow("empty in single quotes") << QByteArray("[a]\nx=''\n") << u"a"_s << u"x"_s << QString();
+    QTest::newRow("one character in quotes") << QByteArray("[a]\nx=\"5\"\n") << u"a"_s << u"x"_s << u"5"_s;
     QTest::newRow("UTF-8 mark before the first section")
         << QByteArray("\xEF\xBB\xBF[HBQ]\nHBQ=30\n") << u"HBQ"_s << u"HBQ"_s << u"30"_s;
     QTest::newRow("line breaks of old Macs") << QByteArray("[a]\rx=1\ry=2\r") << u"a"_s << u"y"_s << u"2"_s;
@@ -565,6 +568,8 @@ void TestIniFile::valueRoundTrips_data()
     QTest::newRow("blanks at the ends") << u"\t padded "_s;
     QTest::newRow("one blank") << u" "_s;
     QTest::newRow("one quote") << u"\""_s;
+    QTest::newRow("two double quotes") << u"\"\""_s;
+    QTest::newRow("two single quotes") << u"''"_s;
     // Long texts are converted a piece at a time; a surrogate pair must not
     // be split between two pieces wherever it falls.
     for (qsizetype before : {65534, 65535, 65536}) {

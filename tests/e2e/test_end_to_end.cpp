@@ -31,52 +31,52 @@ namespace {
 const QString kTitle = QStringLiteral("糯鸥语音朗读助手 1.0");
 
 // The main window's controls, by role and accessible name.
-const QString k文本 = QStringLiteral("text:朗读文本");
-const QString k朗读 = QStringLiteral("push button:开 始 阅 读");
-const QString k停止 = QStringLiteral("push button:停 止 阅 读");
-const QString k速度 = QStringLiteral("slider:朗读速度");
-const QString k按钮1 = QStringLiteral("push button:导 入 TXT 文 本");
-const QString k按钮9 = QStringLiteral("push button:导出文本");
-const QString k导出 = QStringLiteral("push button:导出声音文件");
-const QString k清空 = QStringLiteral("push button:清空内容");
-const QString k还原 = QStringLiteral("push button:还原内容");
-const QString k按钮4 = QStringLiteral("push button:设  置");
+const QString 文本 = QStringLiteral("text:朗读文本");
+const QString 朗读 = QStringLiteral("push button:开 始 阅 读");
+const QString 停止 = QStringLiteral("push button:停 止 阅 读");
+const QString 速度 = QStringLiteral("slider:朗读速度");
+const QString 按钮1 = QStringLiteral("push button:导 入 TXT 文 本");
+const QString 按钮9 = QStringLiteral("push button:导出文本");
+const QString 导出 = QStringLiteral("push button:导出声音文件");
+const QString 清空 = QStringLiteral("push button:清空内容");
+const QString 还原 = QStringLiteral("push button:还原内容");
+const QString 按钮4 = QStringLiteral("push button:设  置");
 
 // The settings window.
-const QString k设置标题 = QStringLiteral("设置");
-const QString k朗读音量 = QStringLiteral("slider:朗读音量：");
-const QString k应用 = QStringLiteral("push button:应 用");
-const QString k确定 = QStringLiteral("push button:确 定");
+const QString 设置标题 = QStringLiteral("设置");
+const QString 朗读音量 = QStringLiteral("slider:朗读音量：");
+const QString 应用 = QStringLiteral("push button:应 用");
+const QString 确定 = QStringLiteral("push button:确 定");
 // The skin list's middle, where a click opens it; "黑色风格" is the eighth
 // skin below "默认皮肤", the one in use at a first start.
-const QPoint k皮肤列表(67 + 110, 9 + 10);
-constexpr int k黑色风格 = 8;
-constexpr QRgb k黑色风格选中 = 0x5a5a5a; // its colour behind the sentence being read
-constexpr int kVolumePosition = 31;      // 30 %
+const QPoint 皮肤列表(67 + 110, 9 + 10);
+constexpr int 黑色风格 = 8;
+constexpr QRgb 黑色风格选中 = 0x5a5a5a; // its colour behind the sentence being read
+constexpr int kVolumePosition = 31;     // 30 %
 
 // Where a person clicks, in the window's client area: the panel's switch at
 // the top right of the start size (540 × 431), and 导出文本 in the opened
 // panel, 85 pixels wider. Both follow the layout, not the design.
-const QPoint k按钮2中心(540 - 75 + 33, 2 + 15);
-const QPoint k导出文本中心(625 - 76 + 33, 431 - 203 + 12);
-const QPoint k小说搜索中心(625 - 76 + 33, 431 - 363 + 12);
+const QPoint 按钮2中心(540 - 75 + 33, 2 + 15);
+const QPoint 导出文本中心(625 - 76 + 33, 431 - 203 + 12);
+const QPoint 小说搜索中心(625 - 76 + 33, 431 - 363 + 12);
 // The middle of the text box.
-const QPoint k文本中心(-4 + 267, 34 + 163);
-const QString k朗读已暂停 = QStringLiteral("朗读已暂停，按 F6 继续");
+const QPoint 文本中心(-4 + 267, 34 + 163);
+const QString 朗读已暂停 = QStringLiteral("朗读已暂停，按 F6 继续");
 
 // The novel search window.
-const QString k搜索标题 = QStringLiteral("TXT小说搜索");
-const QString k搜索框 = QStringLiteral("text:搜索小说");
-const QString k搜索 = QStringLiteral("push button:搜 索");
-const QRect k搜索结果(8, 64, 504, 288);
+const QString 搜索标题 = QStringLiteral("TXT小说搜索");
+const QString 搜索框 = QStringLiteral("text:搜索小说");
+const QString 搜索 = QStringLiteral("push button:搜 索");
+const QRect 搜索结果(8, 64, 504, 288);
 
 constexpr unsigned long kOpaque = 0xffffffffUL; // a window's opacity, seen through
 
 // What the status line says.
-const QString k可以朗读 = QStringLiteral("点击 开始朗读 即可开始朗读内容");
-const QString k正在朗读 = QStringLiteral("正在朗读中……");
-const QString k朗读已终止 = QStringLiteral("朗读已终止！");
-const QString k朗读完毕 = QStringLiteral("朗读完毕");
+const QString 可以朗读 = QStringLiteral("点击 开始朗读 即可开始朗读内容");
+const QString 正在朗读 = QStringLiteral("正在朗读中……");
+const QString 朗读已终止 = QStringLiteral("朗读已终止！");
+const QString 朗读完毕 = QStringLiteral("朗读完毕");
 
 // Qt's own dialogs, in Qt's Chinese translation.
 const QString kYes = QStringLiteral("push button:是(Y)");
@@ -180,7 +180,7 @@ class EndToEndTest : public QObject {
     // A message the program shows at its start, if any, is answered first.
     // Without an executable, the test's own copy of the program starts.
     QString startProgram(const QString &executable = {}, const QList<std::pair<QString, QString>> &setting = {},
-                         const QString &startMessage = {}, const QString &statusAtStart = k可以朗读)
+                         const QString &startMessage = {}, const QString &statusAtStart = 可以朗读)
     {
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the program runs on the display
@@ -342,8 +342,8 @@ class EndToEndTest : public QObject {
     {
         QString error;
         QVERIFY2(monitor.start(&error), qPrintable(error));
-        STEP(reader.setText(k文本, story(20)));
-        STEP(reader.press(k朗读));
+        STEP(reader.setText(文本, story(20)));
+        STEP(reader.press(朗读));
         QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after 开 始 阅 读");
     }
 
@@ -387,7 +387,7 @@ private slots:
         // A failed step may have left a reading going, which the next
         // steps would trip over.
         if (program.state() == QProcess::Running)
-            reader.press(k停止, 1);
+            reader.press(停止, 1);
     }
 
     void cleanupTestCase() { stopProgram(); }
@@ -397,8 +397,8 @@ private slots:
         const QString problem = startProgram();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QVERIFY2(!QFile::exists(programDir() + "/Ar-vex.ini"), "a start alone wrote the settings");
-        VERIFY_ENABLED(k朗读, true);
-        VERIFY_ENABLED(k停止, false);
+        VERIFY_ENABLED(朗读, true);
+        VERIFY_ENABLED(停止, false);
         QTRY_COMPARE_WITH_TIMEOUT(trayDisplay.dockedIcons(program.processId()), 1, 10000);
     }
 
@@ -432,21 +432,21 @@ private slots:
         // mapping and drop it. A person's input method has no such race, so
         // typing goes again, a few times at most.
         for (int attempt = 0; attempt < 3; ++attempt) {
-            STEP(reader.setText(k文本, QString()));
-            QVERIFY(click(k文本中心));
+            STEP(reader.setText(文本, QString()));
+            QVERIFY(click(文本中心));
             QCOMPARE(
                 QProcess::execute(QStringLiteral("xdotool"),
                                   {"windowfocus", "--sync", QString::number(window), "type", "--delay", "30", typed}),
                 0);
             QDeadlineTimer typing(5000);
-            while (reader.text(k文本).value_or(QString()) != typed && !typing.hasExpired())
+            while (reader.text(文本).value_or(QString()) != typed && !typing.hasExpired())
                 QTest::qWait(200);
-            if (reader.text(k文本).value_or(QString()) == typed)
+            if (reader.text(文本).value_or(QString()) == typed)
                 break;
         }
-        QCOMPARE(reader.text(k文本).value_or(QStringLiteral("?")), typed);
+        QCOMPARE(reader.text(文本).value_or(QStringLiteral("?")), typed);
         QVERIFY(keys(window, {"ctrl+a", "ctrl+c", "ctrl+End", "ctrl+v"}));
-        QTRY_COMPARE_WITH_TIMEOUT(reader.text(k文本).value_or(QStringLiteral("?")), typed + typed, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QStringLiteral("?")), typed + typed, 10000);
     }
 
     void reads_a_short_text_to_its_end()
@@ -455,25 +455,25 @@ private slots:
         START_RECORDING(monitor);
 
         // The fastest speed, so that the reading is soon over; it is kept.
-        STEP(reader.setValue(k速度, 50));
+        STEP(reader.setValue(速度, 50));
         STEP(reader.waitForName(status, QStringLiteral("朗读速度：25")));
         QVERIFY2(readFile(programDir() + "/Ar-vex.ini").contains("HBQ=50"), "the speed was not kept");
 
         const QString text = QStringLiteral("你好，世界。");
-        STEP(reader.setText(k文本, text));
-        STEP(reader.waitForName(status, k可以朗读));
-        STEP(reader.press(k朗读));
-        STEP(reader.waitForName(status, k正在朗读));
-        VERIFY_ENABLED(k朗读, false);
-        VERIFY_ENABLED(k停止, true);
+        STEP(reader.setText(文本, text));
+        STEP(reader.waitForName(status, 可以朗读));
+        STEP(reader.press(朗读));
+        STEP(reader.waitForName(status, 正在朗读));
+        VERIFY_ENABLED(朗读, false);
+        VERIFY_ENABLED(停止, true);
         QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after 开 始 阅 读");
 
         // The reading ends by itself, and says so.
-        STEP(reader.waitForName(status, k朗读完毕, 30));
+        STEP(reader.waitForName(status, 朗读完毕, 30));
         monitor.collect();
         const qsizetype endedAt = monitor.size();
-        VERIFY_ENABLED(k朗读, true);
-        VERIFY_ENABLED(k停止, false);
+        VERIFY_ENABLED(朗读, true);
+        VERIFY_ENABLED(停止, false);
         QVERIFY(monitor.waitForMore(MonitorRecorder::bytesFor(1200), 5000));
         QVERIFY2(quietAfter(monitor, endedAt), "still sounding after the reading said it had ended");
 
@@ -488,12 +488,12 @@ private slots:
     void the_speed_changes_how_long_a_sentence_lasts()
     {
         QVERIFY(window);
-        STEP(reader.setText(k文本, QStringLiteral("今天天气很好，我们一起去公园散步吧。")));
-        STEP(reader.waitForName(status, k可以朗读));
+        STEP(reader.setText(文本, QStringLiteral("今天天气很好，我们一起去公园散步吧。")));
+        STEP(reader.waitForName(status, 可以朗读));
         setSpeed(50);
         START_RECORDING(monitor);
-        STEP(reader.press(k朗读));
-        STEP(reader.waitForName(status, k朗读完毕, 60));
+        STEP(reader.press(朗读));
+        STEP(reader.waitForName(status, 朗读完毕, 60));
         QVERIFY(monitor.waitForMore(MonitorRecorder::bytesFor(500), 5000));
         const auto first = monitor.firstSound(0);
         QVERIFY2(first, "nothing was heard");
@@ -507,16 +507,16 @@ private slots:
         setSpeed(1);
         monitor.collect();
         const qsizetype slowFrom = monitor.size();
-        STEP(reader.press(k朗读));
+        STEP(reader.press(朗读));
         const auto slowStart = monitor.waitForSound(slowFrom, 10000);
         QVERIFY2(slowStart, "nothing was heard at 1");
         QVERIFY(monitor.waitForMore(*slowStart - monitor.size() + MonitorRecorder::bytesFor(fastMs * 3 / 2), 60000));
-        QCOMPARE(reader.name(status).value_or(QString()), k正在朗读);
+        QCOMPARE(reader.name(status).value_or(QString()), 正在朗读);
         QVERIFY2(monitor.peak(monitor.size() - MonitorRecorder::bytesFor(2000), monitor.size())
                      >= MonitorRecorder::kSoundPeak,
                  "silent at 1 before the reading at 50 would have ended half as long again");
-        STEP(reader.press(k停止));
-        STEP(reader.waitForName(status, k朗读已终止));
+        STEP(reader.press(停止));
+        STEP(reader.waitForName(status, 朗读已终止));
         setSpeed(50);
     }
 
@@ -526,20 +526,20 @@ private slots:
         START_RECORDING(monitor);
 
         const QString text = story(1).trimmed().repeated(10);
-        STEP(reader.setText(k文本, text));
-        STEP(reader.waitForName(status, k可以朗读));
-        STEP(reader.press(k朗读));
-        STEP(reader.waitForName(status, k正在朗读));
+        STEP(reader.setText(文本, text));
+        STEP(reader.waitForName(status, 可以朗读));
+        STEP(reader.press(朗读));
+        STEP(reader.waitForName(status, 正在朗读));
         const auto sound = monitor.waitForSound(0, 10000);
         QVERIFY2(sound, "nothing was heard after 开 始 阅 读");
         QVERIFY(monitor.waitForMore(MonitorRecorder::bytesFor(500), 5000));
 
         monitor.collect();
         const qsizetype stoppedAt = monitor.size();
-        STEP(reader.press(k停止));
-        STEP(reader.waitForName(status, k朗读已终止));
-        VERIFY_ENABLED(k朗读, true);
-        VERIFY_ENABLED(k停止, false);
+        STEP(reader.press(停止));
+        STEP(reader.waitForName(status, 朗读已终止));
+        VERIFY_ENABLED(朗读, true);
+        VERIFY_ENABLED(停止, false);
         QVERIFY(monitor.waitForMore(MonitorRecorder::bytesFor(1200), 5000));
         QVERIFY2(quietAfter(monitor, stoppedAt), "still sounding after 停 止 阅 读");
 
@@ -554,27 +554,27 @@ private slots:
     {
         QVERIFY(window);
         START_RECORDING(monitor);
-        STEP(reader.setText(k文本, story(1).trimmed().repeated(10)));
-        STEP(reader.waitForName(status, k可以朗读));
-        STEP(reader.press(k朗读));
+        STEP(reader.setText(文本, story(1).trimmed().repeated(10)));
+        STEP(reader.waitForName(status, 可以朗读));
+        STEP(reader.press(朗读));
         QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after 开 始 阅 读");
 
         QVERIFY(press(QStringLiteral("F6")));
-        STEP(reader.waitForName(status, k朗读已暂停));
+        STEP(reader.waitForName(status, 朗读已暂停));
         monitor.collect();
         const qsizetype pausedAt = monitor.size();
         QVERIFY(monitor.waitForMore(MonitorRecorder::bytesFor(1500), 5000));
         QVERIFY2(quietAfter(monitor, pausedAt), "still sounding after 暂停朗读");
-        VERIFY_ENABLED(k停止, true);
+        VERIFY_ENABLED(停止, true);
 
         monitor.collect();
         const qsizetype resumedFrom = monitor.size();
         QVERIFY(press(QStringLiteral("F6")));
-        STEP(reader.waitForName(status, k正在朗读));
+        STEP(reader.waitForName(status, 正在朗读));
         QVERIFY2(monitor.waitForSound(resumedFrom, 5000), "nothing was heard after 继续朗读");
 
-        STEP(reader.press(k停止));
-        STEP(reader.waitForName(status, k朗读已终止));
+        STEP(reader.press(停止));
+        STEP(reader.waitForName(status, 朗读已终止));
     }
 
     // A small novel: Ctrl+L lists its chapters, which a screen reader finds;
@@ -608,16 +608,16 @@ private slots:
         importFile("big-novel.txt", novel);
         if (QTest::currentTestFailed())
             return;
-        STEP(reader.waitFor(k朗读));
+        STEP(reader.waitFor(朗读));
         const qint64 imported = clock.restart();
-        STEP(reader.press(k朗读));
+        STEP(reader.press(朗读));
         const qint64 pressed = clock.elapsed();
         QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after 开 始 阅 读");
         qInfo("%.1f MB: imported within %lld ms (the dialog included), heard %lld ms after 开 始 阅 读 "
               "(%lld ms of it to press the button)",
               novel.size() / 1e6, imported, clock.elapsed(), pressed);
-        STEP(reader.press(k停止));
-        STEP(reader.waitForName(status, k朗读已终止));
+        STEP(reader.press(停止));
+        STEP(reader.waitForName(status, 朗读已终止));
 
         readFromChapter(QStringLiteral("第1章 第1夜"), {"End"}, QStringLiteral("第%1章 第%1夜").arg(kChapters),
                         ansi::decode(novel).indexOf(QStringLiteral("第%1章").arg(kChapters)));
@@ -635,7 +635,7 @@ private slots:
             + u'\n' + QStringLiteral("天亮了，鸟儿在窗外叫个不停。\n").repeated(2);
         const QString voice = reader.name(QStringLiteral("combo box:普通话*")).value_or(QString());
         QVERIFY(!voice.isEmpty());
-        STEP(reader.setText(k文本, novel));
+        STEP(reader.setText(文本, novel));
         QVERIFY(press(QStringLiteral("ctrl+shift+e")));
         const QString title = QStringLiteral("请为按章节导出的声音取个文件夹名：");
         STEP(reader.waitFor(dialog(title)));
@@ -690,14 +690,14 @@ private slots:
 
         // 导出文本 lives on the extra-functions panel, folded at start: a
         // screen reader does not find it there until the panel is open.
-        QVERIFY(!reader.find(k按钮9, 1));
-        QVERIFY(click(k按钮2中心));
-        STEP(reader.waitFor(k按钮9));
+        QVERIFY(!reader.find(按钮9, 1));
+        QVERIFY(click(按钮2中心));
+        STEP(reader.waitFor(按钮9));
 
         // The text export shows what the box holds, framed, its lines ending
         // in CR LF as the frame's do.
         const QString textPath = files.filePath("exported");
-        QVERIFY(click(k导出文本中心));
+        QVERIFY(click(导出文本中心));
         STEP(chooseFile("请选择 Ar-vex朗读助手 文本保存位置：", textPath, kSave));
         QVERIFY2(waitForFile(textPath + ".txt"), "no text file was written");
         const QByteArray bytes = readFile(textPath + ".txt");
@@ -708,7 +708,7 @@ private slots:
 
         // And its speech, after the warning, into a WAV file.
         const QString wavPath = files.filePath("speech.wav");
-        STEP(reader.press(k导出));
+        STEP(reader.press(导出));
         STEP(reader.press(kYes));
         STEP(chooseFile("请选择 Ar-vex朗读声音文件 保存目录：", wavPath, kSave));
         QVERIFY2(waitForFile(wavPath), "no WAV file was written");
@@ -727,11 +727,11 @@ private slots:
     {
         QVERIFY(window);
         const QString text = QStringLiteral("先备份，再清空；还原时一字不少。");
-        STEP(reader.setText(k文本, text));
-        STEP(reader.press(k清空));
-        QTRY_COMPARE_WITH_TIMEOUT(reader.text(k文本).value_or(QStringLiteral("?")), QString(), 10000);
-        STEP(reader.press(k还原));
-        QTRY_COMPARE_WITH_TIMEOUT(reader.text(k文本).value_or(QString()), text, 10000);
+        STEP(reader.setText(文本, text));
+        STEP(reader.press(清空));
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QStringLiteral("?")), QString(), 10000);
+        STEP(reader.press(还原));
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), text, 10000);
     }
 
     // A skin chosen in the settings window changes the whole look, the
@@ -746,37 +746,37 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         // Past the greeting: the caret is in the sentence being read.
-        QTRY_VERIFY_WITH_TIMEOUT(reader.caret(k文本).value_or(-1) < story(20).size() - 1, 20000);
-        STEP(reader.press(k按钮4));
-        const auto settings = x11::waitForWindow(k设置标题.toStdString(), std::chrono::seconds(10));
+        QTRY_VERIFY_WITH_TIMEOUT(reader.caret(文本).value_or(-1) < story(20).size() - 1, 20000);
+        STEP(reader.press(按钮4));
+        const auto settings = x11::waitForWindow(设置标题.toStdString(), std::chrono::seconds(10));
         QVERIFY2(settings, "the settings window did not open");
         // The list with the mouse and the keyboard, as a person picks.
         QCOMPARE(QProcess::execute("xdotool",
-                                   {"mousemove", "--window", QString::number(*settings), QString::number(k皮肤列表.x()),
-                                    QString::number(k皮肤列表.y()), "click", "1"}),
+                                   {"mousemove", "--window", QString::number(*settings), QString::number(皮肤列表.x()),
+                                    QString::number(皮肤列表.y()), "click", "1"}),
                  0);
         STEP(reader.waitFor(QStringLiteral("list item:黑色风格"))); // the list is open
         QStringList keys{"key", "--delay", "50"};
-        for (int i = 0; i < k黑色风格; ++i)
+        for (int i = 0; i < 黑色风格; ++i)
             keys << "Down";
         keys << "Return";
         QCOMPARE(QProcess::execute("xdotool", keys), 0);
         STEP(reader.waitFor(QStringLiteral("combo box:黑色风格")));
-        const int sentence = reader.caret(k文本).value_or(-1);
-        STEP(reader.press(k应用));
+        const int sentence = reader.caret(文本).value_or(-1);
+        STEP(reader.press(应用));
         QTRY_VERIFY2_WITH_TIMEOUT(lightness(screenshot(window)) < plain - 40, "the dark skin did not darken the window",
                                   10000);
         verifyHighlightFollowsTheSkin(sentence);
 
         QTRY_COMPARE_WITH_TIMEOUT(streamPercent().value_or(-1), 100, 10000); // nothing stored: full
-        STEP(reader.setValue(k朗读音量, kVolumePosition));
+        STEP(reader.setValue(朗读音量, kVolumePosition));
         QTRY_COMPARE_WITH_TIMEOUT(streamPercent().value_or(-1), kVolumePosition - 1, 10000);
-        STEP(reader.press(k停止));
+        STEP(reader.press(停止));
 
-        STEP(reader.press(k确定));
+        STEP(reader.press(确定));
         QVERIFY(x11::waitUntilGone(*settings, std::chrono::seconds(10)));
         const QByteArray stored = readFile(programDir() + "/Ar-vex.ini");
-        QVERIFY2(stored.contains("hbq=" + QByteArray::number(k黑色风格)), stored.constData());
+        QVERIFY2(stored.contains("hbq=" + QByteArray::number(黑色风格)), stored.constData());
         QVERIFY2(stored.contains("size=" + QByteArray::number(kVolumePosition)), stored.constData());
     }
 
@@ -786,15 +786,15 @@ private slots:
     void searches_for_a_novel()
     {
         QVERIFY(window);
-        QVERIFY(click(k小说搜索中心)); // the panel is open since the text export
-        auto search = x11::waitForWindow(k搜索标题.toStdString(), std::chrono::seconds(20));
+        QVERIFY(click(小说搜索中心)); // the panel is open since the text export
+        auto search = x11::waitForWindow(搜索标题.toStdString(), std::chrono::seconds(20));
         QVERIFY2(search, "the search window did not open");
-        STEP(reader.setText(k搜索框, QStringLiteral("红楼梦")));
-        STEP(reader.press(k搜索));
+        STEP(reader.setText(搜索框, QStringLiteral("红楼梦")));
+        STEP(reader.press(搜索));
         // The window as it is now, looked up again each time: Qt may give a
         // window a new native window once a web view shows in it.
         const auto searchWindow = [&] {
-            return screenshot(x11::waitForWindow(k搜索标题.toStdString(), std::chrono::seconds(2)).value_or(0));
+            return screenshot(x11::waitForWindow(搜索标题.toStdString(), std::chrono::seconds(2)).value_or(0));
         };
         // What it showed, kept where a failure can be looked at. A web view
         // in the sanitizer build on a busy machine may take its time.
@@ -804,7 +804,7 @@ private slots:
         });
         QTRY_VERIFY2_WITH_TIMEOUT(
             [&] {
-                const QImage results = searchWindow().copy(k搜索结果);
+                const QImage results = searchWindow().copy(搜索结果);
                 int marked = 0;
                 for (int y = 0; y < results.height(); y += 2)
                     for (int x = 0; x < results.width(); x += 2)
@@ -812,13 +812,13 @@ private slots:
                 return marked > 200;
             }(),
             "the search showed a blank view", 60000);
-        search = x11::waitForWindow(k搜索标题.toStdString(), std::chrono::seconds(5));
+        search = x11::waitForWindow(搜索标题.toStdString(), std::chrono::seconds(5));
         QVERIFY(search);
         QVERIFY(x11::requestClose(*search));
         QVERIFY(x11::waitUntilGone(*search, std::chrono::seconds(10)));
 
-        QVERIFY(click(k小说搜索中心));
-        QVERIFY2(x11::waitForWindow(k搜索标题.toStdString(), std::chrono::seconds(20)), "it did not open again");
+        QVERIFY(click(小说搜索中心));
+        QVERIFY2(x11::waitForWindow(搜索标题.toStdString(), std::chrono::seconds(20)), "it did not open again");
     }
 
     // Each window as a keyboard and screen-reader user meets it: every
@@ -830,12 +830,12 @@ private slots:
         QVERIFY(window);
         verifyKeyboardReaches(QStringLiteral("frame:") + kTitle, window);
 
-        STEP(reader.press(k按钮4));
-        const auto settings = x11::waitForWindow(k设置标题.toStdString(), std::chrono::seconds(10));
+        STEP(reader.press(按钮4));
+        const auto settings = x11::waitForWindow(设置标题.toStdString(), std::chrono::seconds(10));
         QVERIFY2(settings, "the settings window did not open");
         {
             const auto close = qScopeGuard([&] { x11::requestClose(*settings); });
-            verifyKeyboardReaches(QStringLiteral("frame:") + k设置标题, *settings);
+            verifyKeyboardReaches(QStringLiteral("frame:") + 设置标题, *settings);
         }
         QVERIFY(x11::waitUntilGone(*settings, std::chrono::seconds(10)));
 
@@ -850,9 +850,9 @@ private slots:
 
         // Last, and left open for the close: a web view takes its time to
         // take the focus.
-        const auto search = x11::waitForWindow(k搜索标题.toStdString(), std::chrono::seconds(5));
+        const auto search = x11::waitForWindow(搜索标题.toStdString(), std::chrono::seconds(5));
         QVERIFY2(search, "the search window is not open");
-        verifyKeyboardReaches(QStringLiteral("frame:") + k搜索标题, *search);
+        verifyKeyboardReaches(QStringLiteral("frame:") + 搜索标题, *search);
     }
 
     void closes_with_exit_code_zero()
@@ -881,13 +881,13 @@ private slots:
         const QString problem = startProgram();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QTRY_VERIFY_WITH_TIMEOUT(lightness(screenshot(window)) < 128, 10000);
-        QCOMPARE(reader.value(k速度).value_or(-1), 50.0);
+        QCOMPARE(reader.value(速度).value_or(-1), 50.0);
         MonitorRecorder monitor;
         readStoryUntilHeard(monitor);
         if (QTest::currentTestFailed())
             return;
         QTRY_COMPARE_WITH_TIMEOUT(streamPercent().value_or(-1), kVolumePosition - 1, 10000);
-        STEP(reader.press(k停止));
+        STEP(reader.press(停止));
         QVERIFY(x11::requestClose(window));
         QVERIFY(programEnds());
         QCOMPARE(program.exitCode(), 0);
@@ -909,7 +909,7 @@ private slots:
         importFile("days.txt", ansi::encode(novel));
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(reader.caret(k文本).value_or(-1), 0);
+        QCOMPARE(reader.caret(文本).value_or(-1), 0);
 
         QVERIFY(press(QStringLiteral("ctrl+l")));
         const auto list = x11::waitForWindow("章节目录", std::chrono::seconds(10));
@@ -924,48 +924,48 @@ private slots:
         }
         QVERIFY2(chosen, "the second chapter was not chosen");
         QVERIFY(keys(*list, {QStringLiteral("F5")})); // the reading keys work in the list too
-        STEP(reader.waitForName(status, k正在朗读));
-        QTRY_VERIFY_WITH_TIMEOUT(reader.caret(k文本).value_or(-1) > second, 15000);
+        STEP(reader.waitForName(status, 正在朗读));
+        QTRY_VERIFY_WITH_TIMEOUT(reader.caret(文本).value_or(-1) > second, 15000);
         QVERIFY(press(QStringLiteral("Escape")));
-        STEP(reader.waitForName(status, k朗读已终止));
-        const int place = reader.caret(k文本).value_or(-1);
+        STEP(reader.waitForName(status, 朗读已终止));
+        const int place = reader.caret(文本).value_or(-1);
         QVERIFY(place > second);
 
-        STEP(reader.press(k朗读)); // from the top, stopped before the place
-        STEP(reader.waitForName(status, k正在朗读));
+        STEP(reader.press(朗读)); // from the top, stopped before the place
+        STEP(reader.waitForName(status, 正在朗读));
         QVERIFY(press(QStringLiteral("Escape")));
-        STEP(reader.waitForName(status, k朗读已终止));
+        STEP(reader.waitForName(status, 朗读已终止));
         STEP(reader.waitFor(QStringLiteral("push button:继 续 阅 读")));
 
         QVERIFY(x11::requestClose(window));
         QVERIFY(programEnds());
         problem = startProgram(m_program, {}, {}, QStringLiteral("上次读到第二回……，按 F5 继续"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QCOMPARE(reader.caret(k文本).value_or(-1), place);
+        QCOMPARE(reader.caret(文本).value_or(-1), place);
         QTRY_VERIFY_WITH_TIMEOUT(reader.states(QStringLiteral("push button:继 续 阅 读"))
                                      .value_or(QStringList())
                                      .contains(QStringLiteral("focused")),
                                  10000);
         START_RECORDING(monitor);
         QVERIFY(press(QStringLiteral("space")));
-        STEP(reader.waitForName(status, k正在朗读));
+        STEP(reader.waitForName(status, 正在朗读));
         QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after going on");
-        QTRY_VERIFY_WITH_TIMEOUT(reader.caret(k文本).value_or(-1) >= place, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(reader.caret(文本).value_or(-1) >= place, 10000);
         QVERIFY(press(QStringLiteral("Escape")));
-        STEP(reader.waitForName(status, k朗读已终止));
+        STEP(reader.waitForName(status, 朗读已终止));
 
         QVERIFY(press(QStringLiteral("ctrl+o")));
         STEP(reader.waitFor(dialog(QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："))));
         STEP(reader.press(QStringLiteral("push button:取消")));
         STEP(reader.waitUntilGone(dialog(QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："))));
-        STEP(reader.press(k按钮4));
-        const auto settings = x11::waitForWindow(k设置标题.toStdString(), std::chrono::seconds(10));
+        STEP(reader.press(按钮4));
+        const auto settings = x11::waitForWindow(设置标题.toStdString(), std::chrono::seconds(10));
         QVERIFY2(settings, "the settings window did not open");
         QVERIFY(keys(*settings, {QStringLiteral("Escape")}));
         QVERIFY(x11::waitUntilGone(*settings, std::chrono::seconds(10)));
 
         // The steps after this one start with the welcome: no book open.
-        STEP(reader.setText(k文本, QStringLiteral("别的文字")));
+        STEP(reader.setText(文本, QStringLiteral("别的文字")));
         QVERIFY(x11::requestClose(window));
         QVERIFY(programEnds());
     }
@@ -1047,7 +1047,7 @@ private slots:
             + QStringLiteral("晨光照在书上。\n");
         const int first = int(text.indexOf(QStringLiteral("晨光")));
         const int second = int(text.lastIndexOf(QStringLiteral("晨光")));
-        STEP(reader.setText(k文本, text));
+        STEP(reader.setText(文本, text));
         QVERIFY(keys(window, {"ctrl+Home", "ctrl+f"}));
         const auto find = x11::waitForWindow("查找", std::chrono::seconds(10));
         QVERIFY2(find, "the find window did not open");
@@ -1055,25 +1055,25 @@ private slots:
         // The third time round from the top; the caret at the found words' end.
         for (const auto &[key, at] : {std::pair{"Return", first}, {"F3", second}, {"F3", first}}) {
             QVERIFY(keys(*find, {QLatin1String(key)}));
-            QTRY_COMPARE_WITH_TIMEOUT(reader.caret(k文本).value_or(-1), at + 2, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(reader.caret(文本).value_or(-1), at + 2, 5000);
         }
         QVERIFY(keys(*find, {"Escape"}));
         QVERIFY(x11::waitUntilGone(*find, std::chrono::seconds(10)));
 
         // From the last line in sight: the view moves the sentence up.
         QVERIFY(keys(window, {"ctrl+Home"}));
-        const auto box = reader.extents(k文本);
+        const auto box = reader.extents(文本);
         QVERIFY(box);
         QVERIFY(clickOnScreen(QPoint(box->left() + 60, box->bottom() - 20)));
-        QTRY_VERIFY_WITH_TIMEOUT(reader.caret(k文本).value_or(0) > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(reader.caret(文本).value_or(0) > 0, 5000);
         QVERIFY(press(QStringLiteral("F5")));
-        STEP(reader.waitForName(status, k正在朗读));
+        STEP(reader.waitForName(status, 正在朗读));
         std::optional<double> sentence;
-        QTRY_VERIFY_WITH_TIMEOUT((sentence = highlightAt(k黑色风格选中)).has_value(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((sentence = highlightAt(黑色风格选中)).has_value(), 10000);
         QVERIFY2(*sentence > 0.15 && *sentence < 0.75,
                  qPrintable(QStringLiteral("the sentence is at %1 of the box's height").arg(*sentence)));
         QVERIFY(press(QStringLiteral("Escape")));
-        STEP(reader.waitForName(status, k朗读已终止));
+        STEP(reader.waitForName(status, 朗读已终止));
 
         // Back as the steps after this one expect it.
         QVERIFY(press(QStringLiteral("ctrl+0")));
@@ -1116,7 +1116,7 @@ private slots:
         STEP(reader.waitFor(QStringLiteral("combo box:所有文件*")));
         STEP(reader.press(kOpen));
         STEP(reader.waitUntilGone(dialog(title)));
-        STEP(reader.waitFor(k朗读));
+        STEP(reader.waitFor(朗读));
 
         // Read in the second chapter, from the caret the find put there.
         QVERIFY(press(QStringLiteral("ctrl+f")));
@@ -1126,25 +1126,25 @@ private slots:
         QVERIFY(keys(*find, {"Return", "Escape"}));
         QVERIFY(x11::waitUntilGone(*find, std::chrono::seconds(10)));
         const int second = int(novel.indexOf(QStringLiteral("第二回")));
-        QTRY_VERIFY_WITH_TIMEOUT(reader.caret(k文本).value_or(-1) > second, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(reader.caret(文本).value_or(-1) > second, 5000);
         QVERIFY(press(QStringLiteral("F5")));
-        STEP(reader.waitForName(status, k正在朗读));
+        STEP(reader.waitForName(status, 正在朗读));
         QTest::qWait(1500);
         QVERIFY(press(QStringLiteral("Escape")));
-        STEP(reader.waitForName(status, k朗读已终止));
-        const int place = reader.caret(k文本).value_or(-1);
+        STEP(reader.waitForName(status, 朗读已终止));
+        const int place = reader.caret(文本).value_or(-1);
         QVERIFY(place > second);
 
         // Sixty characters from the top, pasted over the whole, read a little.
         QVERIFY(keys(window,
                      QStringList{"ctrl+Home"} + QStringList(60, QStringLiteral("shift+Right"))
                          + QStringList{"ctrl+c", "ctrl+a", "ctrl+v"}));
-        QTRY_COMPARE_WITH_TIMEOUT(reader.text(k文本).value_or(QString()), novel.left(60), 10000);
-        STEP(reader.press(k朗读));
-        STEP(reader.waitForName(status, k正在朗读));
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), novel.left(60), 10000);
+        STEP(reader.press(朗读));
+        STEP(reader.waitForName(status, 正在朗读));
         QTest::qWait(1500);
         QVERIFY(press(QStringLiteral("Escape")));
-        STEP(reader.waitForName(status, k朗读已终止));
+        STEP(reader.waitForName(status, 朗读已终止));
         QVERIFY(x11::requestClose(window));
         QVERIFY(programEnds());
 
@@ -1159,11 +1159,11 @@ private slots:
         STEP(reader.waitFor(offer));
         STEP(reader.press(kYes));
         STEP(reader.waitUntilGone(offer));
-        STEP(reader.setText(k文本, QString()));
-        QVERIFY(click(k文本中心));
+        STEP(reader.setText(文本, QString()));
+        QVERIFY(click(文本中心));
         QVERIFY(press(QStringLiteral("ctrl+v")));
-        QTRY_VERIFY2_WITH_TIMEOUT(reader.text(k文本).value_or(QString()).startsWith(QStringLiteral("http")),
-                                  qPrintable(QStringLiteral("pasted: ") + reader.text(k文本).value_or(QString())),
+        QTRY_VERIFY2_WITH_TIMEOUT(reader.text(文本).value_or(QString()).startsWith(QStringLiteral("http")),
+                                  qPrintable(QStringLiteral("pasted: ") + reader.text(文本).value_or(QString())),
                                   10000);
 
         QVERIFY(press(QStringLiteral("ctrl+o")));
@@ -1172,14 +1172,14 @@ private slots:
         STEP(reader.press(QStringLiteral("push button:取消")));
         STEP(reader.waitUntilGone(dialog(title)));
 
-        QVERIFY(click(k文本中心));
+        QVERIFY(click(文本中心));
         QVERIFY(keys(window, {"Menu", "o", "Return"}));
-        QTRY_COMPARE_WITH_TIMEOUT(reader.text(k文本).value_or(QString()), novel, 10000);
-        QCOMPARE(reader.caret(k文本).value_or(-1), place);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), novel, 10000);
+        QCOMPARE(reader.caret(文本).value_or(-1), place);
         STEP(reader.waitForName(status, QStringLiteral("已定位到上次朗读的位置")));
 
         // The steps after this one start with the welcome: no book open.
-        STEP(reader.setText(k文本, QStringLiteral("别的文字")));
+        STEP(reader.setText(文本, QStringLiteral("别的文字")));
         QVERIFY(x11::requestClose(window));
         QVERIFY(programEnds());
         verifySaidNothingOutOfRange();
@@ -1245,10 +1245,10 @@ private slots:
             QVERIFY(writeFile(QFileInfo(executable).dir().filePath(name), bytes));
         }
         restartProgram(executable);
-        QCOMPARE(reader.value(k速度).value_or(-1), 25.0);
+        QCOMPARE(reader.value(速度).value_or(-1), 25.0);
         readsAloud(QStringLiteral("坏了的设置不碍事。"));
         openPanel();
-        STEP(reader.press(k还原)); // whatever the random bytes give, or a message
+        STEP(reader.press(还原)); // whatever the random bytes give, or a message
         QTest::qWait(500);
         QCOMPARE(program.state(), QProcess::Running);
     }
@@ -1289,14 +1289,14 @@ private slots:
         else
             QVERIFY(writeFile(path, content));
         const QString before = QStringLiteral("导入前的文本。");
-        STEP(reader.setText(k文本, before));
-        STEP(reader.press(k按钮1));
+        STEP(reader.setText(文本, before));
+        STEP(reader.press(按钮1));
         STEP(chooseFile("请选择 Ar-vex朗读助手 TXT文件位置：", path, kOpen));
         if (expected.endsWith(u'：')) {
             answerMessage(expected);
-            QCOMPARE(reader.text(k文本).value_or(QString()), before);
+            QCOMPARE(reader.text(文本).value_or(QString()), before);
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(reader.text(k文本).value_or(QString()), expected, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), expected, 10000);
         }
     }
 
@@ -1313,14 +1313,14 @@ private slots:
                 QVERIFY(file.write(piece) == piece.size());
         }
         const auto removeLine = qScopeGuard([&] { QFile::remove(path); });
-        STEP(reader.press(k按钮1));
+        STEP(reader.press(按钮1));
         STEP(chooseFile("请选择 Ar-vex朗读助手 TXT文件位置：", path, kOpen, 120));
         START_RECORDING(monitor);
-        STEP(reader.press(k朗读, 120));
-        STEP(reader.waitForName(status, k正在朗读, 120));
+        STEP(reader.press(朗读, 120));
+        STEP(reader.waitForName(status, 正在朗读, 120));
         QVERIFY2(monitor.waitForSound(0, 30000), "nothing was heard");
-        STEP(reader.press(k停止));
-        STEP(reader.waitForName(status, k朗读已终止));
+        STEP(reader.press(停止));
+        STEP(reader.waitForName(status, 朗读已终止));
     }
 
     // Without a sound server the reading says why it cannot start.
@@ -1330,11 +1330,11 @@ private slots:
                        {{QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + files.filePath("no-server")}},
                        QStringLiteral("系统音量打开失败"));
         const QString text = QStringLiteral("没有声音也不丢字。");
-        STEP(reader.setText(k文本, text));
-        STEP(reader.press(k朗读));
+        STEP(reader.setText(文本, text));
+        STEP(reader.press(朗读));
         answerMessage(QStringLiteral("无法朗读："));
-        VERIFY_ENABLED(k朗读, true);
-        QCOMPARE(reader.text(k文本).value_or(QString()), text);
+        VERIFY_ENABLED(朗读, true);
+        QCOMPARE(reader.text(文本).value_or(QString()), text);
     }
 
     // The sound server ends while the program reads: the reading ends and
@@ -1347,14 +1347,14 @@ private slots:
             m_program,
             {{QStringLiteral("PULSE_SERVER"), server.address()}, {QStringLiteral("PULSE_SINK"), server.sinkName()}});
         const QString text = story(20);
-        STEP(reader.setText(k文本, text));
-        STEP(reader.press(k朗读));
-        STEP(reader.waitForName(status, k正在朗读));
+        STEP(reader.setText(文本, text));
+        STEP(reader.press(朗读));
+        STEP(reader.waitForName(status, 正在朗读));
         QTest::qWait(1000);
         server.kill();
         answerMessage(QStringLiteral("无法朗读："));
-        VERIFY_ENABLED(k朗读, true);
-        QCOMPARE(reader.text(k文本).value_or(QString()), text);
+        VERIFY_ENABLED(朗读, true);
+        QCOMPARE(reader.text(文本).value_or(QString()), text);
     }
 
     // espeak-ng's data without the Mandarin dictionary: the voices that
@@ -1396,14 +1396,14 @@ private slots:
         // More than the disk holds: some 20 KB as text.
         const QString text = QStringLiteral("第一回　夜色\n") + story(150) + QStringLiteral("第二回　晨光\n")
             + story(150);
-        STEP(reader.setText(k文本, text));
+        STEP(reader.setText(文本, text));
 
         if (kind == u"text") {
             openPanel();
-            QVERIFY(click(k导出文本中心));
+            QVERIFY(click(导出文本中心));
             STEP(chooseFile("请选择 Ar-vex朗读助手 文本保存位置：", full + "/exported", kSave));
         } else if (kind == u"speech") {
-            STEP(reader.press(k导出));
+            STEP(reader.press(导出));
             STEP(reader.press(kYes));
             STEP(chooseFile("请选择 Ar-vex朗读声音文件 保存目录：", full + "/speech.wav", kSave));
         } else {
@@ -1411,7 +1411,7 @@ private slots:
             STEP(chooseFile("请为按章节导出的声音取个文件夹名：", full + "/chapters", kSave));
         }
         answerMessage(QStringLiteral("保存失败："));
-        QCOMPARE(reader.text(k文本).value_or(QString()), text);
+        QCOMPARE(reader.text(文本).value_or(QString()), text);
         QStringList left;
         QDirIterator found(full, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
         while (found.hasNext())
@@ -1441,11 +1441,11 @@ private slots:
     {
         const QString executable = copyProgram({QStringLiteral("zq47.dll")});
         restartProgram(executable);
-        STEP(reader.press(k按钮4));
-        const auto settings = x11::waitForWindow(k设置标题.toStdString(), std::chrono::seconds(10));
+        STEP(reader.press(按钮4));
+        const auto settings = x11::waitForWindow(设置标题.toStdString(), std::chrono::seconds(10));
         QVERIFY2(settings, "the settings window did not open");
-        STEP(reader.setValue(k朗读音量, kVolumePosition));
-        STEP(reader.press(k确定));
+        STEP(reader.setValue(朗读音量, kVolumePosition));
+        STEP(reader.press(确定));
         QVERIFY(x11::waitUntilGone(*settings, std::chrono::seconds(10)));
         readsAloud(QStringLiteral("没有皮肤也照样朗读。"));
     }
@@ -1493,9 +1493,9 @@ private:
     // The extra-functions panel, folded at start.
     void openPanel()
     {
-        if (!reader.find(k清空, 1))
-            QVERIFY(click(k按钮2中心));
-        STEP(reader.waitFor(k清空));
+        if (!reader.find(清空, 1))
+            QVERIFY(click(按钮2中心));
+        STEP(reader.waitFor(清空));
     }
 
     // 清空内容 where its backup cannot be written: it says so and keeps the
@@ -1503,23 +1503,23 @@ private:
     void verifyClearingIsRefused()
     {
         const QString text = QStringLiteral("没有备份就不清空。");
-        STEP(reader.setText(k文本, text));
+        STEP(reader.setText(文本, text));
         openPanel();
-        STEP(reader.press(k清空));
+        STEP(reader.press(清空));
         answerMessage(QStringLiteral("备份失败，内容未清空！"));
-        QCOMPARE(reader.text(k文本).value_or(QString()), text);
+        QCOMPARE(reader.text(文本).value_or(QString()), text);
     }
 
     // Reads a short text and hears it, then stops.
     void readsAloud(const QString &text)
     {
         START_RECORDING(monitor);
-        STEP(reader.setText(k文本, text));
-        STEP(reader.press(k朗读));
-        STEP(reader.waitForName(status, k正在朗读));
+        STEP(reader.setText(文本, text));
+        STEP(reader.press(朗读));
+        STEP(reader.waitForName(status, 正在朗读));
         QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard");
-        STEP(reader.press(k停止));
-        STEP(reader.waitForName(status, k朗读已终止));
+        STEP(reader.press(停止));
+        STEP(reader.waitForName(status, 朗读已终止));
     }
 
     // A message the program shows, found by its beginning, and its OK.
@@ -1537,7 +1537,7 @@ private:
     // text box as standing on its first line.)
     std::optional<double> highlightAt(QRgb highlight)
     {
-        const auto box = reader.extents(k文本);
+        const auto box = reader.extents(文本);
         const auto inside = x11::place(window);
         if (!box || !inside)
             return std::nullopt;
@@ -1563,8 +1563,8 @@ private:
     // highlight at once, not only from the next sentence on.
     void verifyHighlightFollowsTheSkin(int sentence)
     {
-        const auto shown = highlightAt(k黑色风格选中);
-        if (reader.caret(k文本).value_or(-1) != sentence) { // still, after the look
+        const auto shown = highlightAt(黑色风格选中);
+        if (reader.caret(文本).value_or(-1) != sentence) { // still, after the look
             qInfo("the sentence ended before the skin came: its highlight at once was not seen");
             return;
         }
@@ -1588,7 +1588,7 @@ private:
             return {};
         }
         QList<qint64> renderers;
-        if (!(reader.setText(k文本, story(3000)) && reader.waitForName(status, k可以朗读) && reader.press(k导出)
+        if (!(reader.setText(文本, story(3000)) && reader.waitForName(status, 可以朗读) && reader.press(导出)
               && reader.press(kYes) && chooseFile("请选择 Ar-vex朗读声音文件 保存目录：", wavPath, kSave)
               && reader.waitFor(kExporting))) {
             qWarning() << reader.failure();
@@ -1605,7 +1605,7 @@ private:
     {
         const QString path = files.filePath(name);
         QVERIFY(writeFile(path, bytes));
-        STEP(reader.press(k按钮1));
+        STEP(reader.press(按钮1));
         STEP(chooseFile("请选择 Ar-vex朗读助手 TXT文件位置：", path, kOpen));
     }
 
@@ -1636,24 +1636,24 @@ private:
         }
         QVERIFY2(moved, qPrintable(chosen + QStringLiteral(" was not chosen: ") + reader.failure()));
         QVERIFY(keys(*list, {QStringLiteral("Return")}));
-        STEP(reader.waitForName(status, k正在朗读));
+        STEP(reader.waitForName(status, 正在朗读));
         QVERIFY2(monitor.waitForSound(0, 10000), "nothing was heard after choosing a chapter");
-        QTRY_VERIFY2_WITH_TIMEOUT(reader.caret(k文本).value_or(-1) > chapterStart,
+        QTRY_VERIFY2_WITH_TIMEOUT(reader.caret(文本).value_or(-1) > chapterStart,
                                   qPrintable(QStringLiteral("the caret stands at %1, not in the chapter (from %2)")
-                                                 .arg(reader.caret(k文本).value_or(-1))
+                                                 .arg(reader.caret(文本).value_or(-1))
                                                  .arg(chapterStart)),
                                   15000);
-        STEP(reader.press(k停止));
-        STEP(reader.waitForName(status, k朗读已终止));
+        STEP(reader.press(停止));
+        STEP(reader.waitForName(status, 朗读已终止));
     }
 
     // Moves the speed slider, as a screen reader does, and waits until the
     // status line says so.
     void setSpeed(int position)
     {
-        if (reader.value(k速度) == double(position))
+        if (reader.value(速度) == double(position))
             return;
-        STEP(reader.setValue(k速度, position));
+        STEP(reader.setValue(速度, position));
         STEP(reader.waitForName(status, QStringLiteral("朗读速度：%1").arg(position - 25)));
     }
 

@@ -68,10 +68,18 @@ foreach(file IN LISTS sources)
     endforeach()
     list(APPEND allowed "${folder}")
 
+    get_filename_component(here "${file}" DIRECTORY)
     file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include")
     foreach(line IN LISTS includes)
-        if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)/[^/\"]+\"")
-            set(included "${CMAKE_MATCH_1}")
+        if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+            set(path "${CMAKE_MATCH_1}")
+            # The compiler looks beside the including file first, so a path
+            # that starts with a dot or names a file there is read from
+            # there; any other is read from src, as -I src does.
+            if(path MATCHES "^\\.\\.?/" OR EXISTS "${SOURCE_DIR}/${here}/${path}")
+                cmake_path(SET path NORMALIZE "${here}/${path}")
+            endif()
+            get_filename_component(included "${path}" DIRECTORY)
             # Only the program's own folders count; generated headers and
             # the tests' own are not libraries.
             list(FIND own_folders "${included}" own)

@@ -128,6 +128,40 @@ private slots:
         QVERIFY(!area.notifyIcon(kDeleteIcon, *record, QIcon()));
     }
 
+    // A change carries only the members its flags name: the icon stays when
+    // only the tip changes, and the other way round.
+    void a_change_touches_only_what_its_flags_name_data()
+    {
+        QTest::addColumn<quint32>("flags");
+        QTest::addColumn<bool>("newIcon");
+        QTest::addColumn<bool>("newTip");
+        QTest::newRow("icon") << kIconMember << true << false;
+        QTest::newRow("tip") << kTipMember << false << true;
+        QTest::newRow("icon and tip") << (kIconMember | kTipMember) << true << true;
+        QTest::newRow("neither") << kMessageMember << false << false;
+    }
+    void a_change_touches_only_what_its_flags_name()
+    {
+        QFETCH(quint32, flags);
+        QFETCH(bool, newIcon);
+        QFETCH(bool, newTip);
+        TrayHost tray(display);
+        QVERIFY(tray.start());
+        SystemTrayArea area;
+        const auto record = recordWith(kMessageMember | kIconMember | kTipMember);
+        复制到数组(record->szTip.get(), 托盘图标记录::kTipBytes, u"糯鸥语音朗读助手");
+        QVERIFY(area.notifyIcon(kAddIcon, *record, programIcon));
+        const QPointer icon = area.findChild<QSystemTrayIcon *>();
+        QVERIFY(icon);
+
+        const QIcon reading = filledIcon(Qt::darkRed);
+        const auto change = recordWith(flags);
+        复制到数组(change->szTip.get(), 托盘图标记录::kTipBytes, u"正在朗读");
+        QVERIFY(area.notifyIcon(kModifyIcon, *change, reading));
+        QCOMPARE(icon->icon().cacheKey(), (newIcon ? reading : programIcon).cacheKey());
+        QCOMPARE(icon->toolTip(), newTip ? QStringLiteral("正在朗读") : QStringLiteral("糯鸥语音朗读助手"));
+    }
+
     void balloon_data()
     {
         QTest::addColumn<quint32>("infoFlags");
