@@ -30,12 +30,12 @@ QString resourceText(const QString &path)
 int toneOf(const QString &reading) { return reading.back().digitValue(); }
 QString withTone(const QString &reading, int tone) { return reading.chopped(1) + QChar(u'0' + tone); }
 
-constexpr char32_t k一 = U'一';
-constexpr char32_t k不 = U'不';
-constexpr char32_t k得 = U'得';
+constexpr char32_t kYi = U'一';
+constexpr char32_t kBu = U'不';
+constexpr char32_t kDe = U'得';
 
 // 一 keeps its own tone where it is a number: counted, in an ordinal, a date.
-bool 一IsANumber(char32_t before, char32_t after)
+bool yiIsANumber(char32_t before, char32_t after)
 {
     static const std::u32string numeralsBefore = U"第零〇一二三四五六七八九十百千万亿";
     static const std::u32string digitsAfter = U"零〇一二三四五六七八九月号";
@@ -44,10 +44,10 @@ bool 一IsANumber(char32_t before, char32_t after)
 
 // 得 between a verb or an adjective and how it is done ("说得对", "跑得很快")
 // is the neutral particle.
-bool 得IsAParticle(char32_t before, char32_t after)
+bool deIsAParticle(char32_t before, char32_t after)
 {
     static const std::u32string degree = U"很太真好更越多挺极这那不快慢清对满像跟够非特";
-    return before && before != k不 && degree.find(after) != std::u32string::npos;
+    return before && before != kBu && degree.find(after) != std::u32string::npos;
 }
 
 bool isPersonalPronoun(char32_t c) { return std::u32string_view(U"我你他她您咱").find(c) != std::u32string_view::npos; }
@@ -65,10 +65,10 @@ QString readingByGrammar(std::span<const char32_t> run, int i, int previousLengt
     // Who: 我, or 我们 read from its 们.
     const bool afterAPerson = isPersonalPronoun(before)
         || (before == U'们' && i >= 2 && isPersonalPronoun(run[std::size_t(i - 2)]));
-    if (c == k得 && 得IsAParticle(before, after))
+    if (c == kDe && deIsAParticle(before, after))
         return QStringLiteral("de5");
     // "你得去": must, before a verb rather than before what was got.
-    if (c == k得 && afterAPerson && after && !in(after, U"了到着过的"))
+    if (c == kDe && afterAPerson && after && !in(after, U"了到着过的"))
         return QStringLiteral("dei3");
     // "慢慢地走", "高兴地笑": 地 after a word or a doubled syllable says how.
     if (c == U'地' && after && (previousLength > 1 || (i >= 2 && before == run[std::size_t(i - 2)])))
@@ -342,11 +342,11 @@ void MandarinFrontEnd::changeTones(std::span<const char32_t> run, std::vector<Sy
         const char32_t before = i > 0 ? run[std::size_t(i - 1)] : 0;
         const char32_t after = i + 1 < n ? run[std::size_t(i + 1)] : 0;
         const int next = i + 1 < n ? tones[std::size_t(i + 1)] : 0;
-        if (s.alone && (run[std::size_t(i)] == k一 || run[std::size_t(i)] == k不)) {
-            const bool 一 = run[std::size_t(i)] == k一;
+        if (s.alone && (run[std::size_t(i)] == kYi || run[std::size_t(i)] == kBu)) {
+            const bool 一 = run[std::size_t(i)] == kYi;
             if (before && before == after)
                 s.reading = withTone(s.reading, 5); // 看一看, 好不好
-            else if (!after || (一 && 一IsANumber(before, after)))
+            else if (!after || (一 && yiIsANumber(before, after)))
                 continue;
             else if (next == 4 || (一 && next == 5))
                 s.reading = withTone(s.reading, 2);
