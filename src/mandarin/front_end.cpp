@@ -122,20 +122,14 @@ qsizetype MandarinReading::sourcePosition(qsizetype spokenPosition) const
 MandarinFrontEnd::MandarinFrontEnd(QString correctionsFile, Model model)
     : m_correctionsFile(std::move(correctionsFile))
 {
+    // The built-in model is read on a thread of its own: by the first
+    // sentence, which waits for the tables anyway, it is mostly there. The
+    // front end waits for that thread when it goes, so no reading of Qt's
+    // resources outlives the program's end.
     if (model == Model::None)
         setModel(nullptr);
     else
-        builtInModel();
-}
-
-std::shared_future<const PolyphoneModel *> MandarinFrontEnd::builtInModel()
-{
-    // The first front end starts it on a thread of its own: by the first
-    // sentence, which waits for the tables anyway, it is mostly there.
-    static const std::shared_future<const PolyphoneModel *> model = std::async(std::launch::async, [] {
-                                                                        return &PolyphoneModel::builtIn();
-                                                                    }).share();
-    return model;
+        m_loading = std::async(std::launch::async, [] { return &PolyphoneModel::builtIn(); });
 }
 
 const MandarinDictionary &MandarinFrontEnd::builtIn()
@@ -363,7 +357,7 @@ void MandarinFrontEnd::prepare()
     if (!m_builtIn)
         m_builtIn = &builtIn();
     if (!m_modelChosen)
-        setModel(builtInModel().get());
+        setModel(m_loading.valid() ? m_loading.get() : &PolyphoneModel::builtIn());
     refreshCorrections();
 }
 

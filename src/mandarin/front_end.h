@@ -100,8 +100,6 @@ public:
 
     // The built-in tables, read once per process.
     static const MandarinDictionary &builtIn();
-    // The built-in model, read once per process on a thread of its own.
-    static std::shared_future<const PolyphoneModel *> builtInModel();
 
 private:
     struct Syllable;
@@ -117,6 +115,7 @@ private:
     const MandarinDictionary *m_builtIn = nullptr; // at the first text: start-up does not wait for it
     const PolyphoneModel *m_model = nullptr;       // the built-in one, waited for at the first text
     bool m_modelChosen = false;
+    std::future<const PolyphoneModel *> m_loading; // the built-in model being read
     Arbitration m_arbitration;
     MandarinDictionary m_corrections;
     QString m_correctionsFile;
