@@ -5,6 +5,7 @@
 #include "speech/espeak/espeak_engine.h"
 #include "speech/espeak/espeak_synthesizer.h"
 #include "speech/espeak/render_farm.h"
+#include "speech/espeak/render_records.h"
 #include "speech/render_job.h"
 
 #include <QCoreApplication>
@@ -173,7 +174,8 @@ private slots:
         // Lengths a render process never sends, which the program would
         // otherwise size its buffers by: 2^31 - 1 samples, a reason of 4 GB.
         QTest::newRow("a block past the bound") << rate + QStringLiteral("printf '\\377\\377\\377\\177'\nsleep 5\n")
-                                                << QStringLiteral("一块声音过长（2147483647 个采样，最多 32768）");
+                                                << QStringLiteral("一块声音过长（2147483647 个采样，最多 %1）")
+                                                       .arg(speech::render_records::kBlockSamplesMax);
         QTest::newRow("a reason past the bound")
             << rate + QStringLiteral("printf '\\377\\377\\377\\377\\377\\377\\377\\377'\nsleep 5\n")
             << QStringLiteral("出错原因过长（4294967295 字节，最多 4096）");

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -122,13 +123,22 @@ public:
     int err() const { return m_err; }
     bool hasSampleRate() const { return m_sampleRate != 0; }
 
-    std::optional<std::size_t> piece;
+    // The pieces sent and not yet done, in the order the process says them.
+    // A process has the next piece waiting while it says one, so it never
+    // idles for the program's answer between the two.
+    std::deque<std::size_t> pieces;
+    static constexpr std::size_t kPiecesInFlight = 2;
+    bool wantsPiece() const { return pieces.size() < kPiecesInFlight; }
+    std::optional<std::size_t> piece() const
+    {
+        return pieces.empty() ? std::nullopt : std::optional<std::size_t>(pieces.front());
+    }
 
     bool send(std::size_t index, const QString &text, bool sentenceEnd)
     {
         const QByteArray utf8 = text.toUtf8();
         const records::PieceRequest request{std::uint32_t(utf8.size()), std::uint8_t(sentenceEnd)};
-        piece = index;
+        pieces.push_back(index);
         return records::writeAll(m_in, &request, sizeof request)
             && records::writeAll(m_in, utf8.constData(), std::size_t(utf8.size()));
     }
@@ -308,7 +318,9 @@ bool RenderFarm::render(const QString &text, const std::vector<TextPiece> &piece
     // straight to the sink, those finished ahead of it wait here.
     std::size_t handedOut = 0;
     std::size_t next = 0;
-    std::map<std::size_t, std::vector<std::int16_t>> held;
+    // Kept in the blocks they came in: a growing vector would copy them over
+    // and over, and a long render holds half its samples here for a while.
+    std::map<std::size_t, std::vector<std::vector<std::int16_t>>> held;
     std::size_t heldSamples = 0;
     std::set<std::size_t> finished;
 
@@ -321,11 +333,12 @@ bool RenderFarm::render(const QString &text, const std::vector<TextPiece> &piece
     const auto advance = [&] {
         while (next < pieces.size()) {
             if (const auto h = held.find(next); h != held.end()) {
-                const bool taken = sink(h->second.data(), h->second.size());
-                heldSamples -= h->second.size();
+                for (const auto &block : h->second) {
+                    heldSamples -= block.size();
+                    if (!sink(block.data(), block.size()))
+                        return false;
+                }
                 held.erase(h);
-                if (!taken)
-                    return false;
             }
             if (!finished.erase(next))
                 break;
@@ -340,7 +353,7 @@ bool RenderFarm::render(const QString &text, const std::vector<TextPiece> &piece
         if (stopped && stopped())
             return false;
         for (auto &lane : lanes) {
-            if (lane->piece || handedOut >= pieces.size() || heldSamples >= kHeldSamplesMax)
+            if (!lane->wantsPiece() || handedOut >= pieces.size() || heldSamples >= kHeldSamplesMax)
                 continue;
             const TextPiece &piece = pieces[handedOut];
             if (!lane->send(handedOut, text.mid(piece.begin, piece.end - piece.begin), piece.sentenceEnd))
@@ -364,23 +377,24 @@ bool RenderFarm::render(const QString &text, const std::vector<TextPiece> &piece
                     if (record.sampleRate != sampleRate)
                         return fail(QStringLiteral("采样率不符（%1 Hz）").arg(record.sampleRate));
                     break;
-                case Record::Samples:
-                    if (!lane->piece)
+                case Record::Samples: {
+                    const auto piece = lane->piece();
+                    if (!piece)
                         return fail(QStringLiteral("收到了没有要求的声音"));
-                    if (*lane->piece == next) {
+                    if (*piece == next) {
                         if (!sink(record.samples, record.count))
                             return false;
                     } else {
-                        held[*lane->piece].insert(held[*lane->piece].end(), record.samples,
-                                                  record.samples + record.count);
+                        held[*piece].emplace_back(record.samples, record.samples + record.count);
                         heldSamples += record.count;
                     }
                     break;
+                }
                 case Record::Done:
-                    if (!lane->piece)
+                    if (!lane->piece())
                         return fail(QStringLiteral("收到了没有要求的声音"));
-                    finished.insert(*lane->piece);
-                    lane->piece.reset();
+                    finished.insert(lane->pieces.front());
+                    lane->pieces.pop_front();
                     if (!advance())
                         return false;
                     break;

@@ -30,7 +30,9 @@ constexpr std::int32_t kPieceFailed = -1;
 
 // The program sizes its buffers by what a render process says, so every
 // length it says is bounded: a record past a bound is the process's failure.
-constexpr std::int32_t kBlockSamplesMax = 32 * 1024;
+// Blocks of a quarter megabyte: the program wakes once per block, and
+// smaller ones cost it a core's twentieth in wake-ups on a long render.
+constexpr std::int32_t kBlockSamplesMax = 128 * 1024;
 constexpr std::uint32_t kReasonBytesMax = 4096;
 
 // Blocking, through interruptions; false once the other end is gone.

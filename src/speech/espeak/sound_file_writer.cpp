@@ -246,6 +246,7 @@ bool SoundFileWriter::open(const QString &path, int sampleRate, const SoundTags 
     discard();
     m_error.clear();
     m_heardSound = false;
+    m_samplesSinceWriteBack = 0;
     m_format = formatFor(path);
     QString unsupported;
     if (!canWrite(m_format, &unsupported))
@@ -322,6 +323,20 @@ bool SoundFileWriter::setUpEncoder(int sampleRate)
 // file took none of their bytes (a full disk); the error stays behind.
 bool SoundFileWriter::written() const { return sf_error(m_file) == SF_ERR_NO_ERROR; }
 
+// A long render writes gigabytes. Their way to the disk starts as they are
+// written, not all at the end: commit() waits for the disk, and that wait
+// would otherwise be the length of the whole file's write with every core
+// idle.
+void SoundFileWriter::startWriteBack(std::size_t samples)
+{
+    constexpr std::size_t kSamplesPerWriteBack = 4 * 1024 * 1024; // 8 MB of input
+    m_samplesSinceWriteBack += samples;
+    if (m_samplesSinceWriteBack < kSamplesPerWriteBack)
+        return;
+    m_samplesSinceWriteBack = 0;
+    ::sync_file_range(m_lock, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool SoundFileWriter::write(const std::int16_t *samples, std::size_t count)
 {
     if (!m_file)
@@ -333,6 +348,7 @@ bool SoundFileWriter::write(const std::int16_t *samples, std::size_t count)
     const auto n = static_cast<sf_count_t>(count);
     if (sf_write_short(m_file, samples, n) != n || !written())
         return fail(QStringLiteral("无法写入文件：%1").arg(QString::fromUtf8(sf_strerror(m_file))));
+    startWriteBack(count);
     return true;
 }
 

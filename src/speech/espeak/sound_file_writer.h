@@ -81,6 +81,7 @@ private:
     bool writeConverted(const std::int16_t *samples, std::size_t count, bool last);
     bool tagMp3();
     bool written() const;
+    void startWriteBack(std::size_t samples);
 
     sf_private_tag *m_file = nullptr;
     SRC_STATE_tag *m_converter = nullptr; // only while rates are converted
@@ -94,6 +95,7 @@ private:
     SoundTags m_mp3Tags; // an MP3's tags, which commit() puts in front of its frames
     QString m_error;
     bool m_heardSound = false;
+    std::size_t m_samplesSinceWriteBack = 0;
 };
 
 } // namespace speech
