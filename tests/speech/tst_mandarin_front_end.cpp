@@ -174,6 +174,27 @@ const Case kPolyphones[] = {
     {"他教孩子游泳", "ta1 jiao1 hai2 zi5 you2 yong3"},
 };
 
+// Readings that rules decide, not guesses: every one must come out so. The
+// tone changes of 一 and 不 (before a fourth or a neutral tone, between a
+// word said twice, as a number), of two third tones in a row, and words of
+// four characters, which the dictionary only finds when it remembers its
+// longest word.
+const Case kRules[] = {
+    {"一天", "yi4 tian1"},
+    {"一下", "yi2 xia4"},
+    {"试一吧", "shi4 yi2 ba5"},
+    {"想一想", "xiang3 yi5 xiang3"},
+    {"第一", "di4 yi1"},
+    {"不是", "bu2 shi4"},
+    {"不好", "bu4 hao3"},
+    {"好不好", "hao3 bu5 hao3"},
+    {"你好", "ni2 hao3"},
+    {"展览馆", "zhan2 lan2 guan3"},
+    {"一模一样", "yi4 mu2 yi2 yang4"},
+    {"阿弥陀佛", "e1 mi2 tuo2 fo2"},
+    {"成吉思汗", "cheng2 ji2 si1 han2"},
+};
+
 // Everything standard error receives while it lives.
 class StderrCapture {
 public:
@@ -242,6 +263,18 @@ private slots:
         QVERIFY2(right >= 0.97, qPrintable(wrong.join(u'\n')));
     }
 
+    void readsByRuleWithoutFail()
+    {
+        mandarin::MandarinFrontEnd frontEnd;
+        QStringList wrong;
+        for (const Case &c : kRules) {
+            const QString spoken = frontEnd.read(QString::fromUtf8(c.text)).spoken;
+            if (spoken != QLatin1String(c.pinyin))
+                wrong << QStringLiteral("%1: %2, not %3").arg(QString::fromUtf8(c.text), spoken, c.pinyin);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    }
+
     // Latin words, digits, punctuation and line breaks pass as they are,
     // apart from syllables; every piece leads back to its characters.
     void passesTheRestThroughAndMapsBack_data()
@@ -301,7 +334,9 @@ private slots:
                                     "乐 yao4\n"
                                     "两字 liang3\n"
                                     "音乐 yin1 yue9\n"
-                                    "朝阳 zhao1 yang2\r\n"));
+                                    "朝阳 zhao1 yang2\r\n"
+                                    "长江后浪推前浪 zhang3 jiang1 hou4 lang4 tui1 qian2 lang4\n"
+                                    "长大 zhang3 da4\n"));
         mandarin::MandarinFrontEnd frontEnd(path);
         StderrCapture errors;
         QCOMPARE(frontEnd.read(u"银行").spoken, QStringLiteral("yin2 xing2"));
@@ -309,6 +344,9 @@ private slots:
         QCOMPARE(frontEnd.read(u"乐").spoken, QStringLiteral("yao4"));
         QCOMPARE(frontEnd.read(u"音乐").spoken, QStringLiteral("yin1 yue4")); // its bad line left the dictionary's
         QCOMPARE(frontEnd.read(u"行走").spoken, QStringLiteral("xing2 zou3"));
+        // A word longer than any before it counts, also when shorter ones
+        // follow; the tables alone read it chang2.
+        QCOMPARE(frontEnd.read(u"长江后浪推前浪").spoken.section(u' ', 0, 0), QStringLiteral("zhang3"));
         const QString named = errors.text();
         for (const char *line : {"第 3 行", "第 5 行", "第 6 行"})
             QCOMPARE(named.count(QString::fromUtf8(line)), 1);
