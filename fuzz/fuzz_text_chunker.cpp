@@ -1,5 +1,5 @@
 #include "fuzz_check.h"
-#include "speech/espeak/text_chunker.h"
+#include "text_chunker/text_chunker.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,6 +1,6 @@
 // Text files in and out, and the speech of the text into a WAV file.
 #include "app/main_window.h"
-#include "app/runtime/prompts.h"
+#include "runtime/prompts.h"
 #include "speech/reading/speed.h"
 #include "speech/render_job.h"
 #include "text/chapters.h"

@@ -1,9 +1,9 @@
 // Reading aloud: the voice list, start and stop, the speed slider and the
 // status line that follows them.
 #include "app/main_window.h"
-#include "app/runtime/prompts.h"
-#include "app/runtime/window_ops.h"
 #include "base/text_to_int.h"
+#include "runtime/prompts.h"
+#include "runtime/window_ops.h"
 #include "settings/settings_file.h"
 #include "speech/reading/speed.h"
 #include "speech/reading/status_rules.h"

@@ -3,7 +3,7 @@
 // and "go on" have a button of their own; the rest live in the box's
 // context menu and on function keys.
 #include "app/main_window.h"
-#include "app/runtime/prompts.h"
+#include "runtime/prompts.h"
 #include "speech/reading/status_rules.h"
 #include "ui_main_window.h"
 

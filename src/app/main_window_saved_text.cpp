@@ -1,6 +1,6 @@
 // The one-slot saved text: clear with a backup, and restore.
 #include "app/main_window.h"
-#include "app/runtime/prompts.h"
+#include "runtime/prompts.h"
 #include "text/saved_text.h"
 #include "ui_main_window.h"
 

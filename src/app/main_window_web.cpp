@@ -1,8 +1,8 @@
 // The panel's ways to the web: the novel search in a window of its own,
 // the feedback page and the home page in the default browser.
 #include "app/main_window.h"
-#include "app/runtime/browser.h"
 #include "program_settings.h"
+#include "runtime/browser.h"
 
 namespace app {
 

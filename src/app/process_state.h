@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/shell/notify_icon_record.h"
-#include "app/shell/shell.h"
-#include "app/skins/skin_engine.h"
 #include "base/program_dir.h"
+#include "shell/notify_icon_record.h"
+#include "shell/shell.h"
+#include "skin_loader/skin_engine.h"
 #include "speech/speech_engine.h"
 #include "speech/system_volume.h"
 

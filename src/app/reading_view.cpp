@@ -1,6 +1,6 @@
 #include "app/reading_view.h"
 #include "app/find_window.h"
-#include "app/runtime/window_ops.h"
+#include "runtime/window_ops.h"
 
 #include <QActionGroup>
 #include <QPlainTextDocumentLayout>

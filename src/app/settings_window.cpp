@@ -1,9 +1,9 @@
 #include "app/settings_window.h"
 
-#include "app/runtime/browser.h"
 #include "app/skin_steps.h"
 #include "app/volume_steps.h"
 #include "program_settings.h"
+#include "runtime/browser.h"
 #include "ui_settings_window.h"
 
 #include <QEvent>

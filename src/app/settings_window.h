@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/process_state.h"
-#include "app/runtime/window_ops.h"
-#include "app/skins/skin_engine.h"
+#include "runtime/window_ops.h"
 #include "settings/settings_file.h"
+#include "skin_loader/skin_engine.h"
 #include "speech/system_volume.h"
 
 #include <QWidget>

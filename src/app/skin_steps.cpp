@@ -1,6 +1,6 @@
 #include "app/skin_steps.h"
 
-#include "resources/skins/builtin_skins.h"
+#include "skin_set/builtin_skins.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/process_state.h"
-#include "app/skins/skin_engine.h"
 #include "settings/settings_file.h"
+#include "skin_loader/skin_engine.h"
 
 namespace app {
 

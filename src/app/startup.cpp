@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
 #include "app/main_window.h"
-#include "app/runtime/single_instance.h"
-#include "app/runtime/window_ops.h"
+#include "runtime/single_instance.h"
+#include "runtime/window_ops.h"
 
 namespace app {
 

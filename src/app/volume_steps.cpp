@@ -1,6 +1,6 @@
 #include "app/volume_steps.h"
 
-#include "app/runtime/prompts.h"
+#include "runtime/prompts.h"
 
 #include <algorithm>
 #include <climits>

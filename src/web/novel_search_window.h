@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/runtime/window_ops.h"
+#include "runtime/window_ops.h"
 
 #include <QWidget>
 

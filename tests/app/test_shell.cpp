@@ -1,8 +1,8 @@
 // The desktop shell under the main window: procedures in front of a
 // window's own event handling, registered messages, the icon handle a window
 // answers with, its last message, and texts copied into the record's arrays.
-#include "app/shell/shell.h"
 #include "base/ansi_codec.h"
+#include "shell/shell.h"
 #include "support/recording_shell.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 // One copy per program directory: a second start on the same directory hands
 // over to the first, whatever spelling of the path it was given; starts on
 // different directories, or after a crashed copy, run as first.
-#include "app/runtime/single_instance.h"
+#include "runtime/single_instance.h"
 
 #include <QDir>
 #include <QFile>

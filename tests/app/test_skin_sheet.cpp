@@ -3,8 +3,8 @@
 // is written into the build folder for a person to look at side by side.
 #include "app/main_window.h"
 #include "app/skin_steps.h"
-#include "app/skins/library/library_skin_engine.h"
-#include "resources/skins/builtin_skins.h"
+#include "skin_loader/library/library_skin_engine.h"
+#include "skin_set/builtin_skins.h"
 #include "support/test_platform.h"
 #include "ui_main_window.h"
 

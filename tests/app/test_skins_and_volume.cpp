@@ -3,9 +3,9 @@
 // and the engine library's loader.
 #include "app/main_window.h"
 #include "app/settings_window.h"
-#include "app/skins/library/library_skin_engine.h"
 #include "program_settings.h"
-#include "resources/skins/builtin_skins.h"
+#include "skin_loader/library/library_skin_engine.h"
+#include "skin_set/builtin_skins.h"
 #include "support/focus_chain.h"
 #include "support/scripted_prompts.h"
 #include "support/test_platform.h"

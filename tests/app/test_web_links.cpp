@@ -1,9 +1,9 @@
 // The panel's feedback and home page buttons hand their addresses to the
 // default browser; without one, the person may copy the address instead.
 #include "app/main_window.h"
-#include "app/runtime/browser.h"
 #include "app/settings_window.h"
 #include "program_settings.h"
+#include "runtime/browser.h"
 #include "support/scripted_prompts.h"
 #include "support/test_platform.h"
 #include "ui_main_window.h"

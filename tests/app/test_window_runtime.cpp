@@ -1,8 +1,8 @@
 // The window runtime's dialogs and waits: filters, completed file names, the
 // seam that answers in place of a person, and the real message boxes.
-#include "app/runtime/file_dialog.h"
-#include "app/runtime/prompts.h"
-#include "app/runtime/window_ops.h"
+#include "runtime/file_dialog.h"
+#include "runtime/prompts.h"
+#include "runtime/window_ops.h"
 #include "support/scripted_prompts.h"
 
 #include <QAbstractButton>

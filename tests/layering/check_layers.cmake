@@ -9,26 +9,27 @@ cmake_minimum_required(VERSION 3.25)
 set(layers
     "base||no"
     "text|base|no"
+    "text_chunker||no"
     "settings|base|no"
     "mandarin|base|no"
     "speech/reading||no"
-    "speech/espeak|speech,base,mandarin|no"
+    "speech/espeak|speech,base,mandarin,text_chunker|no"
     "speech||no"
     "skin_engine||yes"
-    "resources/skins|skin_engine|no"
-    "app/runtime|base|yes"
-    "app/skins/library|app/skins,base|no"
-    "app/skins||no"
-    "app/shell/system_tray|app/shell,base|yes"
-    "app/shell|base|yes"
-    "web|base,app/runtime|yes"
-    "app|base,text,settings,speech,speech/reading,app/runtime,app/shell,app/skins,web,resources,resources/skins|yes"
+    "skin_set|skin_engine|no"
+    "runtime|base|yes"
+    "skin_loader/library|skin_loader,base|no"
+    "skin_loader||no"
+    "shell/system_tray|shell,base|yes"
+    "shell|base|yes"
+    "web|base,runtime|yes"
+    "app|base,text,settings,speech,speech/reading,runtime,shell,skin_loader,web,resources,skin_set|yes"
 )
-set(own_folders base text settings mandarin speech speech/reading speech/espeak app app/runtime app/shell app/shell/system_tray
-    app/skins app/skins/library skin_engine web resources resources/skins)
+set(own_folders base text text_chunker settings mandarin speech speech/reading speech/espeak app runtime shell
+    shell/system_tray skin_loader skin_loader/library skin_engine skin_set web resources)
 set(widget_headers "QtWidgets|QWidget|QApplication|QDialog|QMainWindow|QPushButton|QLabel|QComboBox|QSlider|QMessageBox|QFileDialog|QPlainTextEdit|QProgressDialog|QSystemTrayIcon|QAbstractSlider")
 # The real back ends, and the one file allowed to name them.
-set(back_ends speech/espeak app/shell/system_tray app/skins/library)
+set(back_ends speech/espeak shell/system_tray skin_loader/library)
 set(back_end_chooser "app/main.cpp")
 
 # The innermost listed folder holding `file`.

@@ -6,16 +6,16 @@ cmake_minimum_required(VERSION 3.25)
 
 # case | including file | what it includes | pass or fail
 set(cases
-    "relative up into the windows|text/words.cpp|../app/runtime/prompts.h|fail"
-    "relative up twice|app/runtime/window.cpp|../../text/saved.h|fail"
-    "beside the file, into a back end|app/window.cpp|shell/system_tray/tray.h|fail"
-    "from src into the windows|text/words.cpp|app/runtime/prompts.h|fail"
+    "relative up into the windows|text/words.cpp|../runtime/prompts.h|fail"
+    "relative up twice|shell/system_tray/tray.cpp|../../text/saved.h|fail"
+    "beside the file, into a back end|shell/notes.cpp|system_tray/tray.h|fail"
+    "from src into the windows|text/words.cpp|runtime/prompts.h|fail"
     "relative down to base|text/words.cpp|../base/numbers.h|pass"
     "relative in the same folder|text/words.cpp|./saved.h|pass"
     "from src down to base|text/words.cpp|base/numbers.h|pass"
 )
 # Every header the cases name exists, as the compiler would need.
-set(headers app/runtime/prompts.h app/shell/system_tray/tray.h text/saved.h base/numbers.h)
+set(headers runtime/prompts.h shell/system_tray/tray.h text/saved.h base/numbers.h)
 
 set(wrong "")
 foreach(entry IN LISTS cases)

@@ -2,8 +2,8 @@
 // tray (trayer) that the test starts and stops itself: whether the icon
 // really lands in the tray and leaves it, what a tray that comes back tells,
 // and what a balloon shows.
-#include "app/shell/notify_icon_record.h"
-#include "app/shell/system_tray/system_tray_area.h"
+#include "shell/notify_icon_record.h"
+#include "shell/system_tray/system_tray_area.h"
 #include "support/tray_host.h"
 
 #include <QApplication>

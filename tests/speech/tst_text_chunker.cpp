@@ -1,5 +1,5 @@
 // How texts are cut into the pieces handed to the synthesiser.
-#include "speech/espeak/text_chunker.h"
+#include "text_chunker/text_chunker.h"
 
 #include <QTest>
 

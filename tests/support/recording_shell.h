@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/shell.h"
+#include "shell/shell.h"
 
 #include <functional>
 #include <vector>

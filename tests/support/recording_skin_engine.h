@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/skins/skin_engine.h"
+#include "skin_loader/skin_engine.h"
 
 #include <QByteArray>
 

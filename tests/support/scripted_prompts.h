@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/runtime/prompts.h"
+#include "runtime/prompts.h"
 
 #include <QString>
 

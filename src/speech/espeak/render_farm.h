@@ -1,7 +1,7 @@
 #pragma once
 
 #include "speech/espeak/synthesizer.h"
-#include "speech/espeak/text_chunker.h"
+#include "text_chunker/text_chunker.h"
 
 #include <QByteArray>
 #include <QString>

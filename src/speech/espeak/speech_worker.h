@@ -3,9 +3,9 @@
 #include "speech/espeak/playback_output.h"
 #include "speech/espeak/render_farm.h"
 #include "speech/espeak/synthesizer.h"
-#include "speech/espeak/text_chunker.h"
 #include "speech/espeak/voice_catalogue.h"
 #include "speech/sound_tags.h"
+#include "text_chunker/text_chunker.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "app/shell/notify_icon_record.h"
+#include "shell/notify_icon_record.h"
 
 #include "base/ansi_codec.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/system_tray/system_tray_area.h"
+#include "shell/system_tray/system_tray_area.h"
 
 #include <QApplication>
 #include <QDBusConnection>

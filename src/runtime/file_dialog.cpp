@@ -1,4 +1,4 @@
-#include "app/runtime/file_dialog.h"
+#include "runtime/file_dialog.h"
 
 #include <QFileInfo>
 

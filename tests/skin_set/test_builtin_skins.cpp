@@ -2,8 +2,8 @@
 // length and a look of its own, style sheets Qt takes without complaint,
 // and text that stays readable on every skin once the sheet is on the
 // widgets.
-#include "resources/skins/builtin_skins.h"
 #include "skin_engine/skin_block.h"
+#include "skin_set/builtin_skins.h"
 
 #include <QApplication>
 #include <QBoxLayout>

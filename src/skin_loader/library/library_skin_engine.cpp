@@ -1,4 +1,4 @@
-#include "app/skins/library/library_skin_engine.h"
+#include "skin_loader/library/library_skin_engine.h"
 
 namespace skins {
 

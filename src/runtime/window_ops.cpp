@@ -1,4 +1,4 @@
-#include "app/runtime/window_ops.h"
+#include "runtime/window_ops.h"
 
 #include <QAbstractSlider>
 #include <QAccessible>

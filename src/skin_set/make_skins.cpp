@@ -7,8 +7,8 @@
 // It fails, and with it the build, when a row would give text that is hard
 // to read, or when two blocks could not be told apart by their length.
 
-#include "resources/skins/skin_table.h"
 #include "skin_engine/skin_block.h"
+#include "skin_set/skin_table.h"
 
 #include <QColor>
 #include <QDir>

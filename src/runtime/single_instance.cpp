@@ -1,4 +1,4 @@
-#include "app/runtime/single_instance.h"
+#include "runtime/single_instance.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>

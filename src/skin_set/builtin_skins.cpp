@@ -1,6 +1,6 @@
-#include "resources/skins/builtin_skins.h"
+#include "skin_set/builtin_skins.h"
 
-#include "resources/skins/skin_table.h"
+#include "skin_set/skin_table.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "app/runtime/prompts.h"
+#include "runtime/prompts.h"
 
-#include "app/runtime/file_dialog.h"
+#include "runtime/file_dialog.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

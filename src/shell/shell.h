@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/notify_icon_record.h"
+#include "shell/notify_icon_record.h"
 
 #include <QByteArrayView>
 #include <QHash>

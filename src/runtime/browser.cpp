@@ -1,6 +1,6 @@
-#include "app/runtime/browser.h"
+#include "runtime/browser.h"
 
-#include "app/runtime/prompts.h"
+#include "runtime/prompts.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "speech/espeak/text_chunker.h"
+#include "text_chunker/text_chunker.h"
 
 #include <algorithm>
 

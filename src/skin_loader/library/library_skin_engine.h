@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/skins/skin_engine.h"
 #include "base/program_dir.h"
+#include "skin_loader/skin_engine.h"
 
 #include <QLibrary>
 
