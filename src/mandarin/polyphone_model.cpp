@@ -66,6 +66,12 @@ bool PolyphoneModel::load(const QString &folder, QString *problem)
     const auto text = [&](const char *name) {
         return QString::fromUtf8(fileBytes(folder + u'/' + QLatin1String(name)));
     };
+    // g2pM writes ü as "u:" (nu:3), the tables and espeak-ng as v (nv3):
+    // spelt two ways, a model reading would reach espeak-ng unreadable and
+    // never compare equal to the tables' one it is weighed against.
+    const auto readingsText = [&](const char *name) {
+        return text(name).replace(QStringLiteral("u:"), QStringLiteral("v"));
+    };
 
     const QStringList characters = text("characters.txt").split(u'\n');
     int id = 0;
@@ -77,13 +83,13 @@ bool PolyphoneModel::load(const QString &folder, QString *problem)
             ++id;
     }
     const int vocabulary = id;
-    QStringList readings = text("readings.txt").split(u'\n', Qt::SkipEmptyParts);
+    QStringList readings = readingsText("readings.txt").split(u'\n', Qt::SkipEmptyParts);
     if (vocabulary <= kEnd || readings.isEmpty())
         return fail(QStringLiteral("characters.txt 或 readings.txt 缺失"));
     QHash<QString, int> readingIndex;
     for (int i = 0; i < readings.size(); ++i)
         readingIndex.insert(readings[i], i);
-    for (const QString &line : text("candidates.tsv").split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString &line : readingsText("candidates.tsv").split(u'\n', Qt::SkipEmptyParts)) {
         const QList<QStringView> parts = QStringView(line).split(u'\t');
         const QList<uint> code = parts.front().toUcs4();
         if (parts.size() != 2 || code.size() != 1)

@@ -33,6 +33,7 @@ public:
     // The readings a character may have, as indexes of reading(); empty for
     // a character the model was not trained for.
     std::span<const int> candidates(char32_t character) const;
+    // A reading as the tables write it: "nv3", "lve4".
     const QString &reading(int index) const { return m_readings[index]; }
     int readingCount() const { return int(m_readings.size()); }
 

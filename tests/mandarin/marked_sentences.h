@@ -20,7 +20,8 @@ struct MarkedSentence {
 inline MarkedSentence markedSentence(const QString &line, const QString &reading)
 {
     MarkedSentence s;
-    s.reading = reading.trimmed();
+    // g2pM's labels write ü as "u:", the program as v.
+    s.reading = reading.trimmed().replace(QStringLiteral("u:"), QStringLiteral("v"));
     for (uint c : line.toUcs4()) {
         if (c == 0x2581) {
             if (s.position < 0)

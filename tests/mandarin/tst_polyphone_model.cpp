@@ -40,6 +40,24 @@ private slots:
         QCOMPARE(right, 9632);
     }
 
+    // The model's readings are weighed against the tables' and handed to
+    // espeak-ng: spelt as the tables spell them, ü as v.
+    void readsInTheTablesSpelling()
+    {
+        const mandarin::PolyphoneModel &model = mandarin::PolyphoneModel::builtIn();
+        QVERIFY(!model.isEmpty());
+        for (int i = 0; i < model.readingCount(); ++i)
+            QVERIFY2(mandarin::MandarinDictionary::isReading(model.reading(i)), qPrintable(model.reading(i)));
+        for (const char32_t c : {U'女', U'绿', U'率'}) {
+            mandarin::MandarinFrontEnd frontEnd;
+            const QString reading = frontEnd
+                                        .readingsBeforeToneChanges(QString::fromUcs4(&c, 1)
+                                                                   + QStringLiteral("字在一个很长的句子里面"))
+                                        .front();
+            QVERIFY2(mandarin::MandarinDictionary::isReading(reading), qPrintable(reading));
+        }
+    }
+
     // The figures of the way chosen (tests/mandarin/arbitration_figures
     // prints every way tried), as sentences read right.
     void frontEndReadsPolyphonesBySentence_data()
