@@ -86,6 +86,10 @@ QIcon 程序图标()
     , m_backup(text::备份文件(platform.programDirectory))
     , m_readingPlace(platform.programDirectory.file(u"reading-positions.ini"))
     , m_ui(std::make_unique<Ui::主窗口设计>())
+    , m_soundExport(*this, [this](bool startable) {
+        m_ui->导出->setEnabled(startable);
+        章节导出->setEnabled(startable);
+    })
 {
     m_ui->setupUi(this);
     m_follower = new ReadingFollower(*m_ui->文本);
@@ -251,10 +255,8 @@ void 主窗口::closeEvent(QCloseEvent *event)
 bool 主窗口::结束嵌套事件循环()
 {
     bool running = false;
-    if (m_cancelExport) {
-        m_cancelExport();
+    if (m_soundExport.cancel())
         running = true;
-    }
     if (QWidget *dialog = QApplication::activeModalWidget()) {
         dialog->close();
         running = true;

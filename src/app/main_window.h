@@ -4,6 +4,7 @@
 #include "app/process_state.h"
 #include "app/reading_follower.h"
 #include "app/reading_view.h"
+#include "app/sound_export.h"
 #include "runtime/file_dialog.h"
 #include "runtime/window_ops.h"
 #include "settings/reading_place.h"
@@ -169,11 +170,12 @@ private:
     void 恢复窗口位置();
     void 记住窗口位置();
 
-    // The chapters of the box's text and their window
+    // The chapters of the box's text, their window and their export
     // (main_window_chapters.cpp).
     void 章节目录_被触发(); // Ctrl+L
     void 查找章节();
     void 显示章节(const std::vector<text::Chapter> &chapters);
+    void 按章节导出_被触发(); // "按章节导出声音…", Ctrl+Shift+E
 
     // Files in and out (main_window_files.cpp).
     void 按钮1_被单击(); // "导 入 TXT 文 本"
@@ -182,26 +184,7 @@ private:
     void 加入最近打开(QMenu &menu);
     void 按钮9_被单击(); // "导出文本"
     void 导出_被单击();
-    class 导出进度;
-    // One sound file of an export: its text, its path, its tags, and what
-    // the progress says while it is under way.
-    struct 渲染项 {
-        QString content;
-        QString path;
-        speech::SoundTags tags;
-        QString label;
-    };
-    struct 渲染失败 {
-        QString path;
-        QString reason;
-    };
-    std::optional<渲染失败> 渲染(const std::vector<渲染项> &items, 导出进度 &exporting);
-    struct 导出结果 {
-        std::optional<渲染失败> failure;
-        bool cancelled = false;
-    };
-    导出结果 导出(const std::vector<渲染项> &items, const QString &label);
-    void 按章节导出_被触发(); // "按章节导出声音…", Ctrl+Shift+E
+    SoundExport::Result 导出(const std::vector<SoundExport::Item> &items, const QString &label);
 
     // The saved text (main_window_saved_text.cpp).
     void 按钮6_被单击(); // "清空内容"
@@ -211,10 +194,9 @@ private:
     const Platform &m_platform;
     shell::Shell &m_desktop;
     std::unique_ptr<skins::SkinEngine> m_skinEngine;
-    QPointer<设置窗口> m_settings;        // while it is open
-    QPointer<QWidget> m_search;           // the novel search, while it is open
-    bool m_closing = false;               // inside the close request's wait
-    std::function<void()> m_cancelExport; // set while an export is under way
+    QPointer<设置窗口> m_settings; // while it is open
+    QPointer<QWidget> m_search;    // the novel search, while it is open
+    bool m_closing = false;        // inside the close request's wait
     const settings::配置文件 配置文件;
     text::BackupWriter m_backup;
     ReadingFollower *m_follower = nullptr; // owned by the box
@@ -236,6 +218,7 @@ private:
     quint64 章节代 = 0;              // the text the last search was for
     std::unique_ptr<Ui::主窗口设计> m_ui;
     runtime::Announcer m_announcer{*this};
+    SoundExport m_soundExport;
 };
 
 // The title-bar icon, with its 128, 64, 48, 32 and 16 pixel images.
