@@ -94,7 +94,7 @@ void 主窗口::按章节导出_被触发()
         return;
     const QDir folder(章节声音.fileName());
     if (!QDir().mkpath(folder.path())) {
-        runtime::messageBox(this, QStringLiteral("无法新建文件夹：") + folder.path(), runtime::kWarningOk);
+        runtime::messageBox(this, QStringLiteral("无法新建文件夹：") + folder.path(), runtime::MessageKind::Warning);
         return;
     }
     // The types are those of the single file's dialog, in its order.
@@ -118,7 +118,7 @@ void 主窗口::按章节导出_被触发()
     if (result.failure) {
         报告(QStringLiteral("按章节导出没有完成：已导出 %1 个，共 %2 个").arg(written).arg(count));
         runtime::messageBox(this, QStringLiteral("保存失败：") + result.failure->path + u'\n' + result.failure->reason,
-                            runtime::kWarningOk);
+                            runtime::MessageKind::Warning);
     } else if (result.cancelled) {
         报告(QStringLiteral("已取消按章节导出：已导出 %1 个，共 %2 个").arg(written).arg(count));
     } else {

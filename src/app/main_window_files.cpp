@@ -11,7 +11,7 @@
 namespace app {
 namespace {
 
-void 警告(QWidget *parent, const QString &text) { runtime::messageBox(parent, text, runtime::kWarningOk); }
+void 警告(QWidget *parent, const QString &text) { runtime::messageBox(parent, text, runtime::MessageKind::Warning); }
 
 } // namespace
 
@@ -61,12 +61,12 @@ void 主窗口::按钮9_被单击()
 
 void 主窗口::导出_被单击()
 {
-    const int answer = runtime::messageBox(
+    const runtime::Answer answer = runtime::messageBox(
         this,
         QStringLiteral("如果您朗读的文字较多，可能会造成程序因生成文件较大而产生假死的正常现象，"
                        "所以将需要更长生成的时间，是否继续？"),
-        runtime::kQuestionYesNo, QStringLiteral("温馨提示："));
-    if (answer != runtime::kAnswerYes)
+        runtime::MessageKind::Question, QStringLiteral("温馨提示："));
+    if (answer != runtime::Answer::Yes)
         return;
     if (!声音.show(this))
         return;

@@ -76,7 +76,8 @@ void 主窗口::朗读_被单击()
     if (m_ui->文本->document()->isEmpty()) {
         // An empty box is never stored: it would overwrite the one saved text.
         设置文本内容({});
-        runtime::messageBox(this, QStringLiteral("请输入需要朗读的内容！"), runtime::kPlainOk, QStringLiteral("HBq"));
+        runtime::messageBox(this, QStringLiteral("请输入需要朗读的内容！"), runtime::MessageKind::Plain,
+                            QStringLiteral("HBq"));
         return;
     }
     const QString text = 朗读文本();
@@ -96,7 +97,7 @@ bool 主窗口::开始朗读(const QString &text, 朗读范围 range)
         // No voice to choose because the engine cannot work at all: say why.
         if (m_ui->助手->count() == 0 && !m_state.语音对象->prepare())
             runtime::messageBox(this, QStringLiteral("无法朗读：") + m_state.语音对象->errorString(),
-                                runtime::kWarningOk);
+                                runtime::MessageKind::Warning);
         else
             runtime::messageBox(this, QStringLiteral("请选择朗读助手"));
         return false;
@@ -106,7 +107,8 @@ bool 主窗口::开始朗读(const QString &text, 朗读范围 range)
     const bool buttonHadFocus = 朗读按钮有焦点();
     if (!m_state.语音对象->speak(text)) {
         进入停止状态();
-        runtime::messageBox(this, QStringLiteral("无法朗读：") + m_state.语音对象->errorString(), runtime::kWarningOk);
+        runtime::messageBox(this, QStringLiteral("无法朗读：") + m_state.语音对象->errorString(),
+                            runtime::MessageKind::Warning);
         return false;
     }
     报告(QString::fromUtf16(reading::正在朗读提示));
@@ -180,7 +182,8 @@ void 主窗口::语音状态改变(speech::SpeechEngine::State state)
         return;
     进入停止状态();
     if (state == speech::SpeechEngine::State::Error)
-        runtime::messageBox(this, QStringLiteral("无法朗读：") + m_state.语音对象->errorString(), runtime::kWarningOk);
+        runtime::messageBox(this, QStringLiteral("无法朗读：") + m_state.语音对象->errorString(),
+                            runtime::MessageKind::Warning);
     else
         报告(QString::fromUtf16(reading::朗读完毕提示));
 }

@@ -12,7 +12,7 @@ void 主窗口::按钮6_被单击()
 {
     const QString content = 文本内容();
     if (!content.isEmpty() && !m_backup.store(content)) {
-        runtime::messageBox(this, QStringLiteral("备份失败，内容未清空！"), runtime::kWarningOk);
+        runtime::messageBox(this, QStringLiteral("备份失败，内容未清空！"), runtime::MessageKind::Warning);
         return;
     }
     设置文本内容({});
@@ -26,7 +26,8 @@ void 主窗口::按钮7_被单击()
     m_backup.finish(); // a reading's store may still be on its way
     const auto saved = m_backup.file().读取备份文本();
     if (!saved) {
-        runtime::messageBox(this, QStringLiteral("无法读取备份：") + m_backup.file().路径(), runtime::kWarningOk);
+        runtime::messageBox(this, QStringLiteral("无法读取备份：") + m_backup.file().路径(),
+                            runtime::MessageKind::Warning);
         return;
     }
     if (saved->isEmpty()) {

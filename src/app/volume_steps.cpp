@@ -16,7 +16,8 @@ int 音量级别(int position)
 void 设置系统音量(QWidget *window, speech::SystemVolume &volume, int position)
 {
     if (!volume.open()) {
-        runtime::messageBox(window, QStringLiteral("系统音量打开失败!,您可能听不到声音!"), runtime::kWarningOk);
+        runtime::messageBox(window, QStringLiteral("系统音量打开失败!,您可能听不到声音!"),
+                            runtime::MessageKind::Warning);
         return;
     }
     const int level = 音量级别(position);

@@ -36,7 +36,7 @@ bool openUrlOrOfferCopy(QWidget *parent, const QString &address)
 {
     if (openUrl(address))
         return true;
-    if (messageBox(parent, 无法打开浏览器提示, kQuestionYesNo) == kAnswerYes)
+    if (messageBox(parent, 无法打开浏览器提示, MessageKind::Question) == Answer::Yes)
         QGuiApplication::clipboard()->setText(address);
     return false;
 }

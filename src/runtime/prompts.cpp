@@ -21,28 +21,27 @@ int indexOfFilter(const QStringList &filters, const QString &chosen)
 
 class RealPrompts final : public Prompts {
 public:
-    int messageBox(QWidget *parent, const QString &text, int flags, const QString &caption) override
+    Answer messageBox(QWidget *parent, const QString &text, MessageKind kind, const QString &caption) override
     {
         QMessageBox box(parent);
         box.setWindowTitle(caption);
         box.setText(text);
-        if ((flags & 0x0F) == 0x04) {
+        switch (kind) {
+        case MessageKind::Plain: box.setStandardButtons(QMessageBox::Ok); break;
+        case MessageKind::Warning:
+            box.setStandardButtons(QMessageBox::Ok);
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MessageKind::Question:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             box.setDefaultButton(QMessageBox::Yes);
-        } else {
-            box.setStandardButtons(QMessageBox::Ok);
-        }
-        switch (flags & 0xF0) {
-        case 0x30: box.setIcon(QMessageBox::Warning); break;
-        case 0x20: box.setIcon(QMessageBox::Question); break;
-        case 0x10: box.setIcon(QMessageBox::Critical); break;
-        case 0x40: box.setIcon(QMessageBox::Information); break;
-        default: break;
+            box.setIcon(QMessageBox::Question);
+            break;
         }
         switch (box.exec()) {
-        case QMessageBox::Yes: return kAnswerYes;
-        case QMessageBox::No: return kAnswerNo;
-        default: return kAnswerOk;
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        default: return Answer::Ok;
         }
     }
 
@@ -92,10 +91,10 @@ PromptsOverride::~PromptsOverride() { current = m_previous; }
 
 Prompts &prompts() { return *current; }
 
-int messageBox(QWidget *parent, const QString &text, int flags, const QString &caption)
+Answer messageBox(QWidget *parent, const QString &text, MessageKind kind, const QString &caption)
 {
     const QString shown = caption.isEmpty() ? QString::fromUtf16(kProgramTitle) : caption;
-    return current->messageBox(parent, text, flags, shown);
+    return current->messageBox(parent, text, kind, shown);
 }
 
 } // namespace runtime

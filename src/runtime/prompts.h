@@ -12,17 +12,15 @@ namespace runtime {
 // The program's title, shown by message boxes that have no caption of their own.
 inline constexpr auto kProgramTitle = u"糯鸥语音朗读助手 1.0";
 
-// Message box flags the program uses.
-enum MessageFlags : int {
-    kPlainOk = 0,          // an OK button
-    kWarningOk = 0x30,     // an OK button and the warning icon
-    kQuestionYesNo = 0x24, // Yes and No, question icon
+// The message boxes the program shows.
+enum class MessageKind {
+    Plain,    // an OK button
+    Warning,  // an OK button and the warning icon
+    Question, // Yes and No, the question icon, Yes the default
 };
 
-// Answers of a message box; the program only ever tests for kAnswerYes.
-inline constexpr int kAnswerOk = 0;
-inline constexpr int kAnswerYes = 5;
-inline constexpr int kAnswerNo = 6;
+// What the person answered.
+enum class Answer { Ok, Yes, No };
 
 // A file dialog as a window design declares it.
 struct FileDialogDesign {
@@ -46,7 +44,7 @@ struct FileChoice {
 class Prompts {
 public:
     virtual ~Prompts() = default;
-    virtual int messageBox(QWidget *parent, const QString &text, int flags, const QString &caption) = 0;
+    virtual Answer messageBox(QWidget *parent, const QString &text, MessageKind kind, const QString &caption) = 0;
     virtual std::optional<FileChoice> chooseFile(QWidget *parent, const FileDialogDesign &design,
                                                  const QStringList &nameFilters) = 0;
 };
@@ -67,6 +65,7 @@ private:
 Prompts &prompts();
 
 // Shows a message box; without a caption of its own it shows the program's title.
-int messageBox(QWidget *parent, const QString &text, int flags = kPlainOk, const QString &caption = {});
+Answer messageBox(QWidget *parent, const QString &text, MessageKind kind = MessageKind::Plain,
+                  const QString &caption = {});
 
 } // namespace runtime

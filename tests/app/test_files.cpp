@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(window->文本内容(), QStringLiteral("要紧的文本"));
         QCOMPARE(prompts->messages.size(), 1u);
         QCOMPARE(prompts->messages[0].text, "无法打开文件：" + path(name));
-        QCOMPARE(prompts->messages[0].flags, 0x30);
+        QCOMPARE(prompts->messages[0].kind, runtime::MessageKind::Warning);
         QVERIFY(!state.导入文件号);
     }
 
@@ -199,7 +199,7 @@ private slots:
         window->控件().按钮9->click();
         QCOMPARE(prompts->messages.size(), 1u);
         QCOMPARE(prompts->messages[0].text, "保存失败：" + target);
-        QCOMPARE(prompts->messages[0].flags, 0x30);
+        QCOMPARE(prompts->messages[0].kind, runtime::MessageKind::Warning);
         QCOMPARE(window->文本内容(), QStringLiteral("要紧的文本"));
     }
 
@@ -209,13 +209,13 @@ private slots:
         window->控件().速度->setValue(40);
         window->设置文本内容("abc");
         calls.clear();
-        prompts->messageAnswers = {runtime::kAnswerYes};
+        prompts->messageAnswers = {runtime::Answer::Yes};
         answerFile(path("声音"));
         window->控件().导出->click();
 
         QCOMPARE(prompts->messages.size(), 1u);
         QCOMPARE(prompts->messages[0].text, kQuestion);
-        QCOMPARE(prompts->messages[0].flags, 0x24);
+        QCOMPARE(prompts->messages[0].kind, runtime::MessageKind::Question);
         QCOMPARE(prompts->messages[0].caption, QStringLiteral("温馨提示："));
         QCOMPARE(prompts->dialogs.back().title, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："));
         // The text alone, without the sentences that reading adds, with the
@@ -249,7 +249,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, rendered);
         window->设置文本内容("abc");
-        prompts->messageAnswers = {runtime::kAnswerYes};
+        prompts->messageAnswers = {runtime::Answer::Yes};
         prompts->fileAnswers.push_back(FileChoice{path(name), filterIndex});
         window->控件().导出->click();
         QCOMPARE(prompts->dialogFilters.back().first(), QStringLiteral("Ar-vex朗读声音文件 (*.wav)"));
@@ -258,14 +258,14 @@ private slots:
 
     void speech_export_declined_or_cancelled_renders_nothing_data()
     {
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<runtime::Answer>("answer");
         QTest::addColumn<bool>("fileChosen");
-        QTest::newRow("No") << runtime::kAnswerNo << true;
-        QTest::newRow("dialog cancelled") << runtime::kAnswerYes << false;
+        QTest::newRow("No") << runtime::Answer::No << true;
+        QTest::newRow("dialog cancelled") << runtime::Answer::Yes << false;
     }
     void speech_export_declined_or_cancelled_renders_nothing()
     {
-        QFETCH(int, answer);
+        QFETCH(runtime::Answer, answer);
         QFETCH(bool, fileChosen);
         window->设置文本内容("abc");
         prompts->messageAnswers = {answer};
@@ -273,25 +273,25 @@ private slots:
             answerFile(path("声音.wav"));
         window->控件().导出->click();
         QVERIFY(calls.empty());
-        QCOMPARE(prompts->dialogs.size(), answer == runtime::kAnswerYes ? 1u : 0u);
+        QCOMPARE(prompts->dialogs.size(), answer == runtime::Answer::Yes ? 1u : 0u);
     }
 
     void a_failed_render_says_so()
     {
         engine->renderOk = false;
-        prompts->messageAnswers = {runtime::kAnswerYes};
+        prompts->messageAnswers = {runtime::Answer::Yes};
         answerFile(path("声音.wav"));
         window->控件().导出->click();
         QCOMPARE(prompts->messages.size(), 2u);
         QCOMPARE(prompts->messages[1].text, "保存失败：" + path("声音.wav") + "\nrender failed");
-        QCOMPARE(prompts->messages[1].flags, 0x30);
+        QCOMPARE(prompts->messages[1].kind, runtime::MessageKind::Warning);
         QCOMPARE(window->控件().标签1->text(), QStringLiteral("声音文件没有导出"));
     }
 
     void the_render_shows_progress_and_can_be_cancelled()
     {
         engine->finishRenders = false;
-        prompts->messageAnswers = {runtime::kAnswerYes};
+        prompts->messageAnswers = {runtime::Answer::Yes};
         answerFile(path("声音.wav"));
         bool sawProgress = false;
         bool cancelReached = false;

@@ -90,7 +90,7 @@ private slots:
         ui().朗读->click();
         QCOMPARE(prompts->messages.size(), 1u);
         QCOMPARE(prompts->messages[0].text, QStringLiteral("请选择朗读助手"));
-        QCOMPARE(prompts->messages[0].flags, 0);
+        QCOMPARE(prompts->messages[0].kind, runtime::MessageKind::Plain);
         QCOMPARE(prompts->messages[0].caption, QStringLiteral("糯鸥语音朗读助手 1.0"));
         QVERIFY(callsNamed("speak").empty());
         QVERIFY(ui().朗读->isEnabled());
@@ -135,7 +135,7 @@ private slots:
 
         QCOMPARE(prompts->messages.size(), 1u);
         QCOMPARE(prompts->messages[0].text, QStringLiteral("请输入需要朗读的内容！"));
-        QCOMPARE(prompts->messages[0].flags, 0);
+        QCOMPARE(prompts->messages[0].kind, runtime::MessageKind::Plain);
         QCOMPARE(prompts->messages[0].caption, QStringLiteral("HBq"));
         QVERIFY(callsNamed("speak").empty());
         QVERIFY(ui().朗读->isEnabled() && !ui().停止->isEnabled());
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(prompts->messages.size(), warning.isEmpty() ? 0u : 1u);
         if (!warning.isEmpty()) {
             QCOMPARE(prompts->messages[0].text, warning);
-            QCOMPARE(prompts->messages[0].flags, 0x30);
+            QCOMPARE(prompts->messages[0].kind, runtime::MessageKind::Warning);
         }
         type("abcd");
         QCOMPARE(ui().标签1->text(), QStringLiteral("点击 开始朗读 即可开始朗读内容"));
@@ -203,7 +203,7 @@ private slots:
         ui().朗读->click();
         QCOMPARE(prompts->messages.size(), 1u);
         QCOMPARE(prompts->messages[0].text, QStringLiteral("无法朗读：语音数据不全，缺少 cmn_dict"));
-        QCOMPARE(prompts->messages[0].flags, 0x30);
+        QCOMPARE(prompts->messages[0].kind, runtime::MessageKind::Warning);
         QVERIFY(ui().朗读->isEnabled() && !ui().停止->isEnabled());
     }
 
@@ -215,7 +215,7 @@ private slots:
         ui().朗读->click();
         QCOMPARE(prompts->messages.size(), 1u);
         QCOMPARE(prompts->messages[0].text, QStringLiteral("无法朗读：没有可用的声音服务器"));
-        QCOMPARE(prompts->messages[0].flags, 0x30);
+        QCOMPARE(prompts->messages[0].kind, runtime::MessageKind::Warning);
         QVERIFY(ui().朗读->isEnabled() && !ui().停止->isEnabled());
         QCOMPARE(ui().标签1->text(), QStringLiteral("朗读已终止！"));
     }
@@ -406,7 +406,7 @@ private slots:
         QCOMPARE(window->文本内容(), QStringLiteral("要紧的文本"));
         QCOMPARE(prompts->messages.size(), 1u);
         QCOMPARE(prompts->messages[0].text, QStringLiteral("备份失败，内容未清空！"));
-        QCOMPARE(prompts->messages[0].flags, 0x30);
+        QCOMPARE(prompts->messages[0].kind, runtime::MessageKind::Warning);
         QVERIFY(!QDir(encounter).exists()); // and the program did not make it
     }
 
@@ -415,18 +415,18 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file"); // empty: no file at all
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("flags");
+        QTest::addColumn<runtime::MessageKind>("kind");
         const QString nothing = QStringLiteral("没有可还原的内容！");
-        QTest::newRow("no file") << QByteArray() << nothing << 0;
-        QTest::newRow("no item") << QByteArray("[LOVE]\n") << nothing << 0;
-        QTest::newRow("empty item") << QByteArray("[LOVE]\nhbq=\n") << nothing << 0;
-        QTest::newRow("unreadable") << QByteArray("<unreadable>") << QString() << 0x30;
+        QTest::newRow("no file") << QByteArray() << nothing << runtime::MessageKind::Plain;
+        QTest::newRow("no item") << QByteArray("[LOVE]\n") << nothing << runtime::MessageKind::Plain;
+        QTest::newRow("empty item") << QByteArray("[LOVE]\nhbq=\n") << nothing << runtime::MessageKind::Plain;
+        QTest::newRow("unreadable") << QByteArray("<unreadable>") << QString() << runtime::MessageKind::Warning;
     }
     void restoring_nothing_keeps_the_box()
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, message);
-        QFETCH(int, flags);
+        QFETCH(runtime::MessageKind, kind);
         open();
         const QString path = env->备份文件().路径();
         if (file == "<unreadable>") {
@@ -444,7 +444,7 @@ private slots:
         QCOMPARE(window->文本内容(), QStringLiteral("要紧的文本"));
         QCOMPARE(prompts->messages.size(), 1u);
         QCOMPARE(prompts->messages[0].text, message);
-        QCOMPARE(prompts->messages[0].flags, flags);
+        QCOMPARE(prompts->messages[0].kind, kind);
     }
 
     void any_stored_line_break_becomes_the_box_s_own_data()

@@ -260,7 +260,7 @@ private slots:
         start();
         QCOMPARE(prompts->messages.size(), 1u);
         QCOMPARE(prompts->messages[0].text, kWarning);
-        QCOMPARE(prompts->messages[0].flags, 0x30);
+        QCOMPARE(prompts->messages[0].kind, runtime::MessageKind::Warning);
         QVERIFY(mainVolume().levels.empty());
 
         app::设置窗口 *settings = openSettings();

@@ -37,7 +37,7 @@ private slots:
 
         QTemporaryDir dir;
         ScriptedPrompts prompts;
-        prompts.messageAnswers = {runtime::kAnswerYes};
+        prompts.messageAnswers = {runtime::Answer::Yes};
         prompts.fileAnswers = {runtime::FileChoice{dir.filePath("abc"), 0}};
         window->设置文本内容("abc");
         window->控件().导出->click();

@@ -105,7 +105,7 @@ private slots:
         auto &engine = static_cast<RecordingEngine &>(*state.语音对象);
         engine.finishRenders = false;
         ScriptedPrompts prompts;
-        prompts.messageAnswers = {runtime::kAnswerYes};
+        prompts.messageAnswers = {runtime::Answer::Yes};
         prompts.fileAnswers = {runtime::FileChoice{env->directory().file(u"\\book.wav"), 0}};
         QPointer<app::主窗口> window = new app::主窗口(state, env->platform, env->desktop);
         runtime::loadWindow(*window, *window);

@@ -72,25 +72,26 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("opens");
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<runtime::Answer>("answer");
         QTest::addColumn<bool>("copied");
         const QString feedback = QString::fromUtf16(settings::build::kMicroblogPage);
         const QString home = QString::fromUtf16(settings::build::kHomePage);
-        QTest::newRow("意见反馈, no browser, copy") << "按钮5" << feedback << false << runtime::kAnswerYes << true;
-        QTest::newRow("意见反馈, no browser, no copy") << "按钮5" << feedback << false << runtime::kAnswerNo << false;
-        QTest::newRow("糯鸥网, no browser, copy") << "按钮8" << home << false << runtime::kAnswerYes << true;
-        QTest::newRow("糯鸥网, no browser, no copy") << "按钮8" << home << false << runtime::kAnswerNo << false;
-        QTest::newRow("设置's link, no browser, copy") << "超级链接框1" << home << false << runtime::kAnswerYes << true;
-        QTest::newRow("意见反馈, a browser") << "按钮5" << feedback << true << runtime::kAnswerYes << false;
-        QTest::newRow("糯鸥网, a browser") << "按钮8" << home << true << runtime::kAnswerYes << false;
-        QTest::newRow("设置's link, a browser") << "超级链接框1" << home << true << runtime::kAnswerYes << false;
+        QTest::newRow("意见反馈, no browser, copy") << "按钮5" << feedback << false << runtime::Answer::Yes << true;
+        QTest::newRow("意见反馈, no browser, no copy") << "按钮5" << feedback << false << runtime::Answer::No << false;
+        QTest::newRow("糯鸥网, no browser, copy") << "按钮8" << home << false << runtime::Answer::Yes << true;
+        QTest::newRow("糯鸥网, no browser, no copy") << "按钮8" << home << false << runtime::Answer::No << false;
+        QTest::newRow("设置's link, no browser, copy")
+            << "超级链接框1" << home << false << runtime::Answer::Yes << true;
+        QTest::newRow("意见反馈, a browser") << "按钮5" << feedback << true << runtime::Answer::Yes << false;
+        QTest::newRow("糯鸥网, a browser") << "按钮8" << home << true << runtime::Answer::Yes << false;
+        QTest::newRow("设置's link, a browser") << "超级链接框1" << home << true << runtime::Answer::Yes << false;
     }
     void without_a_browser_the_address_may_be_copied()
     {
         QFETCH(QString, button);
         QFETCH(QString, address);
         QFETCH(bool, opens);
-        QFETCH(int, answer);
+        QFETCH(runtime::Answer, answer);
         QFETCH(bool, copied);
         ScriptedBrowser browser(opens);
         ScriptedPrompts prompts;
@@ -123,7 +124,7 @@ private slots:
         } else {
             QCOMPARE(prompts.messages.size(), 1u);
             QCOMPARE(prompts.messages[0].text, QStringLiteral("无法打开浏览器。要复制网址吗？"));
-            QCOMPARE(prompts.messages[0].flags, int(runtime::kQuestionYesNo));
+            QCOMPARE(prompts.messages[0].kind, runtime::MessageKind::Question);
         }
         QCOMPARE(QGuiApplication::clipboard()->text(), copied ? address : before);
         QVERIFY(window.isVisible()); // the program goes on

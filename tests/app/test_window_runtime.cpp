@@ -93,38 +93,42 @@ private slots:
     void message_box_caption_defaults_to_the_program_title()
     {
         ScriptedPrompts answers;
-        answers.messageAnswers = {runtime::kAnswerYes};
-        QCOMPARE(runtime::messageBox(nullptr, "问题", runtime::kQuestionYesNo), runtime::kAnswerYes);
-        runtime::messageBox(nullptr, "提示", runtime::kPlainOk, "HBq");
+        answers.messageAnswers = {runtime::Answer::Yes};
+        QCOMPARE(runtime::messageBox(nullptr, "问题", runtime::MessageKind::Question), runtime::Answer::Yes);
+        runtime::messageBox(nullptr, "提示", runtime::MessageKind::Plain, "HBq");
         QCOMPARE(answers.messages[0].caption, QStringLiteral("糯鸥语音朗读助手 1.0"));
-        QCOMPARE(answers.messages[0].flags, 0x24);
+        QCOMPARE(answers.messages[0].kind, runtime::MessageKind::Question);
         QCOMPARE(answers.messages[1].caption, QStringLiteral("HBq"));
     }
 
     void real_message_boxes_data()
     {
-        QTest::addColumn<int>("flags");
+        QTest::addColumn<runtime::MessageKind>("kind");
         QTest::addColumn<QMessageBox::StandardButton>("press");
         QTest::addColumn<QMessageBox::StandardButtons>("buttons");
         QTest::addColumn<QMessageBox::Icon>("icon");
-        QTest::addColumn<int>("answer");
-        QTest::newRow("0: OK") << 0 << QMessageBox::Ok << QMessageBox::StandardButtons(QMessageBox::Ok)
-                               << QMessageBox::NoIcon << runtime::kAnswerOk;
-        QTest::newRow("0x30: warning") << 0x30 << QMessageBox::Ok << QMessageBox::StandardButtons(QMessageBox::Ok)
-                                       << QMessageBox::Warning << runtime::kAnswerOk;
-        QTest::newRow("0x24: Yes") << 0x24 << QMessageBox::Yes << (QMessageBox::Yes | QMessageBox::No)
-                                   << QMessageBox::Question << runtime::kAnswerYes;
-        QTest::newRow("0x24: No") << 0x24 << QMessageBox::No << (QMessageBox::Yes | QMessageBox::No)
-                                  << QMessageBox::Question << runtime::kAnswerNo;
+        QTest::addColumn<runtime::Answer>("answer");
+        QTest::newRow("plain: OK") << runtime::MessageKind::Plain << QMessageBox::Ok
+                                   << QMessageBox::StandardButtons(QMessageBox::Ok) << QMessageBox::NoIcon
+                                   << runtime::Answer::Ok;
+        QTest::newRow("warning") << runtime::MessageKind::Warning << QMessageBox::Ok
+                                 << QMessageBox::StandardButtons(QMessageBox::Ok) << QMessageBox::Warning
+                                 << runtime::Answer::Ok;
+        QTest::newRow("question: Yes") << runtime::MessageKind::Question << QMessageBox::Yes
+                                       << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::Question
+                                       << runtime::Answer::Yes;
+        QTest::newRow("question: No") << runtime::MessageKind::Question << QMessageBox::No
+                                      << (QMessageBox::Yes | QMessageBox::No) << QMessageBox::Question
+                                      << runtime::Answer::No;
     }
     void real_message_boxes()
     {
         QVERIFY2(runtime::installChineseTranslation(), "qtbase_zh_CN.qm is missing: install qt6-translations-l10n");
-        QFETCH(int, flags);
+        QFETCH(runtime::MessageKind, kind);
         QFETCH(QMessageBox::StandardButton, press);
         QFETCH(QMessageBox::StandardButtons, buttons);
         QFETCH(QMessageBox::Icon, icon);
-        QFETCH(int, answer);
+        QFETCH(runtime::Answer, answer);
 
         QString seenTitle, seenText;
         QTimer::singleShot(0, [&] {
@@ -140,7 +144,7 @@ private slots:
                          qPrintable(b->text()));
             box->button(press)->click();
         });
-        QCOMPARE(runtime::messageBox(nullptr, "请输入需要朗读的内容！", flags), answer);
+        QCOMPARE(runtime::messageBox(nullptr, "请输入需要朗读的内容！", kind), answer);
         QCOMPARE(seenTitle, QStringLiteral("糯鸥语音朗读助手 1.0"));
         QCOMPARE(seenText, QStringLiteral("请输入需要朗读的内容！"));
     }

@@ -14,7 +14,7 @@ class ScriptedPrompts final : public runtime::Prompts {
 public:
     struct Message {
         QString text;
-        int flags;
+        runtime::MessageKind kind;
         QString caption;
     };
 
@@ -22,18 +22,19 @@ public:
         : m_override(*this)
     {}
 
-    std::deque<int> messageAnswers;                             // default: OK
+    std::deque<runtime::Answer> messageAnswers;                 // default: OK
     std::deque<std::optional<runtime::FileChoice>> fileAnswers; // default: cancel
     std::vector<Message> messages;
     std::vector<runtime::FileDialogDesign> dialogs;
     std::vector<QStringList> dialogFilters;
 
-    int messageBox(QWidget *, const QString &text, int flags, const QString &caption) override
+    runtime::Answer messageBox(QWidget *, const QString &text, runtime::MessageKind kind,
+                               const QString &caption) override
     {
-        messages.push_back({text, flags, caption});
+        messages.push_back({text, kind, caption});
         if (messageAnswers.empty())
-            return runtime::kAnswerOk;
-        const int answer = messageAnswers.front();
+            return runtime::Answer::Ok;
+        const runtime::Answer answer = messageAnswers.front();
         messageAnswers.pop_front();
         return answer;
     }

@@ -128,7 +128,13 @@ public:
     // idles for the program's answer between the two.
     std::deque<std::size_t> pieces;
     static constexpr std::size_t kPiecesInFlight = 2;
-    bool wantsPiece() const { return pieces.size() < kPiecesInFlight; }
+    // Near the end a second piece waits only where no process is left
+    // without one: queued behind a busy process it would leave an idle one
+    // with nothing to do while it waits.
+    bool wantsPiece(std::size_t piecesLeft, std::size_t laneCount) const
+    {
+        return pieces.empty() || (pieces.size() < kPiecesInFlight && piecesLeft > laneCount);
+    }
     std::optional<std::size_t> piece() const
     {
         return pieces.empty() ? std::nullopt : std::optional<std::size_t>(pieces.front());
@@ -353,7 +359,8 @@ bool RenderFarm::render(const QString &text, const std::vector<TextPiece> &piece
         if (stopped && stopped())
             return false;
         for (auto &lane : lanes) {
-            if (!lane->wantsPiece() || handedOut >= pieces.size() || heldSamples >= kHeldSamplesMax)
+            if (handedOut >= pieces.size() || !lane->wantsPiece(pieces.size() - handedOut, lanes.size())
+                || heldSamples >= kHeldSamplesMax)
                 continue;
             const TextPiece &piece = pieces[handedOut];
             if (!lane->send(handedOut, text.mid(piece.begin, piece.end - piece.begin), piece.sentenceEnd))
