@@ -13,11 +13,7 @@ void 选用皮肤(ProcessState &state, int index)
     state.皮肤数据 = QByteArray(block.constData(), block.size());
 }
 
-void 应用皮肤(const ProcessState &state, skins::SkinEngine &engine)
-{
-    const QByteArray &skin = state.皮肤数据;
-    engine.attachSkin(skin.isEmpty() ? nullptr : skin.constData(), int(skin.size()), "", 0, 0, 0);
-}
+void 应用皮肤(const ProcessState &state, skins::SkinEngine &engine) { engine.apply(state.皮肤数据); }
 
 int 所用皮肤序号(const ProcessState &state)
 {

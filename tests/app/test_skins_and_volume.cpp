@@ -106,17 +106,11 @@ private slots:
         QCOMPARE(skinCalls().size(), 1u);
         const SkinCall &call = skinCalls().front();
         if (skin < 0) {
-            QVERIFY(call.nullBlock);
-            QCOMPARE(call.length, 0);
+            QVERIFY(call.bytes.isEmpty());
             QVERIFY(state.皮肤数据.isEmpty());
         } else {
-            const QByteArray block = skins::内置皮肤(skin);
-            QVERIFY(!call.nullBlock);
-            QCOMPARE(call.length, int(block.size()));
-            QCOMPARE(call.bytes, block);
+            QCOMPARE(call.bytes, skins::内置皮肤(skin));
         }
-        QVERIFY(!call.textNull && call.text.isEmpty()); // an empty text, not a null one
-        QCOMPARE((std::array{call.a, call.b, call.c}), (std::array{0, 0, 0}));
         const QByteArray stored = settings.mid(settings.indexOf('=') + 1).trimmed();
         QCOMPARE(state.皮肤序号文本, QString::fromLatin1(settings.isEmpty() ? QByteArray() : stored));
         QVERIFY(!QFile::exists(env->配置文件().路径()) || !settings.isEmpty()); // a start writes nothing
@@ -184,8 +178,7 @@ private slots:
         QCOMPARE(settings->控件().组合框1->currentIndex(), -1);
         settings->控件().按钮1->click();
         QCOMPARE(skinCalls().size(), 2u);
-        QVERIFY(skinCalls().back().nullBlock);
-        QCOMPARE(skinCalls().back().length, 0);
+        QVERIFY(skinCalls().back().bytes.isEmpty());
         QCOMPARE(env->配置文件().读设置(settings::皮肤项), QStringLiteral("-1"));
     }
 
@@ -347,8 +340,8 @@ private slots:
     {
         skins::LibrarySkinEngine engine(env->directory());
         const QByteArray block = skins::内置皮肤(8);
-        engine.attachSkin(block.constData(), int(block.size()), "", 0, 0, 0);
-        engine.attachSkin(nullptr, 0, "", 0, 0, 0);
+        engine.apply(block);
+        engine.apply({});
         QVERIFY(qApp->styleSheet().isEmpty());
     }
 };

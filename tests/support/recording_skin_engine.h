@@ -12,12 +12,7 @@
 class RecordingSkinEngine final : public skins::SkinEngine {
 public:
     struct Call {
-        bool nullBlock;
-        int length;
-        QByteArray bytes;
-        QByteArray text;
-        bool textNull;
-        int a, b, c;
+        QByteArray bytes; // empty for the plain look
         const char *address;
     };
 
@@ -25,9 +20,5 @@ public:
     // the engine is gone.
     std::shared_ptr<std::vector<Call>> calls = std::make_shared<std::vector<Call>>();
 
-    void attachSkin(const char *data, int length, const char *text, int a, int b, int c) override
-    {
-        calls->push_back({data == nullptr, length, data ? QByteArray(data, length) : QByteArray(),
-                          text ? QByteArray(text) : QByteArray(), text == nullptr, a, b, c, data});
-    }
+    void apply(QByteArrayView block) override { calls->push_back({block.toByteArray(), block.data()}); }
 };
