@@ -52,10 +52,21 @@ bool deIsAParticle(char32_t before, char32_t after)
 
 bool isPersonalPronoun(char32_t c) { return std::u32string_view(U"我你他她您咱").find(c) != std::u32string_view::npos; }
 
+// 数 counts where it follows who counts or an adverb, or begins the sentence;
+// after a noun it is one ("人数不多").
+bool shuIsAVerbAfter(std::span<const char32_t> run, int at)
+{
+    if (at < 0)
+        return true;
+    const char32_t c = run[std::size_t(at)];
+    return isPersonalPronoun(c) || std::u32string_view(U"们再又先都也就还没别才").find(c) != std::u32string_view::npos;
+}
+
 // A lone polyphone whose reading the words beside it decide, the model's
 // weak spots: it reads most of these by the character's commonest reading.
-// Null where no rule speaks.
-QString readingByGrammar(std::span<const char32_t> run, int i, int previousLength)
+// Null where no rule speaks. The lengths are those of the pieces either side
+// (0 at an end).
+QString readingByGrammar(std::span<const char32_t> run, int i, int previousLength, int nextLength)
 {
     const auto in = [](char32_t c, std::u32string_view set) { return c && set.find(c) != std::u32string_view::npos; };
     static constexpr std::u32string_view numerals = U"一二两三四五六七八九十几半每这那哪第";
@@ -73,6 +84,41 @@ QString readingByGrammar(std::span<const char32_t> run, int i, int previousLengt
     // "慢慢地走", "高兴地笑": 地 after a word or a doubled syllable says how.
     if (c == U'地' && after && (previousLength > 1 || (i >= 2 && before == run[std::size_t(i - 2)])))
         return QStringLiteral("de5");
+    // The same after words the tables do not hold, as they have no polyphone.
+    // Not 突然, for "突然地震".
+    if (c == U'地' && after && i >= 2) {
+        static constexpr std::u32string_view manner[] = {
+            U"认真", U"耐心", U"开心", U"飞快", U"努力", U"大声", U"小声", U"轻声", U"仔细", U"小心",
+            U"用心", U"专心", U"用力", U"拼命", U"不停", U"不断", U"迅速", U"快速", U"亲切", U"安静",
+            U"热情", U"愉快", U"幸福", U"得意", U"生气", U"紧张", U"激动", U"兴奋", U"温柔", U"勇敢",
+        };
+        const std::u32string_view two(&run[std::size_t(i - 2)], 2);
+        if (std::find(std::begin(manner), std::end(manner), two) != std::end(manner))
+            return QStringLiteral("de5");
+    }
+    // "火着了", "睡着了": caught, reached; not before "了解" and the like.
+    if (c == U'着' && after == U'了' && nextLength == 1)
+        return QStringLiteral("zhao2");
+    // "我们处得很好": getting along; not "好处得到".
+    if (c == U'处' && after == kDe && i + 2 < int(run.size())
+        && (deIsAParticle(c, run[std::size_t(i + 2)]) || run[std::size_t(i + 2)] == U'来'))
+        return QStringLiteral("chu3");
+    // "数一数", "我数过", "你会数": counting. Not "这个数太大了".
+    if (c == U'数') {
+        const char32_t afterNext = i + 2 < int(run.size()) ? run[std::size_t(i + 2)] : 0;
+        const char32_t beforeLast = i >= 2 ? run[std::size_t(i - 2)] : 0;
+        if ((after == kYi && afterNext == c) || (before == kYi && beforeLast == c)
+            || (in(after, U"了过到不") && (in(before, U"会能要想") || shuIsAVerbAfter(run, i - 1)))
+            || (in(before, U"会能要想") && shuIsAVerbAfter(run, i - 2)))
+            return QStringLiteral("shu3");
+    }
+    // "背起书包", "背不动": carrying. "背着" goes both ways, and so does
+    // "背起来": carried, or said by heart.
+    if (c == U'背') {
+        const std::u32string_view rest(run.data() + i + 1, run.size() - std::size_t(i) - 1);
+        if ((after == U'起' && !rest.starts_with(U"起来")) || rest.starts_with(U"不动") || rest.starts_with(U"得动"))
+            return QStringLiteral("bei1");
+    }
     // "倒了两杯水", "倒杯茶": pouring, before what is poured into.
     if (c == U'倒') {
         std::size_t at = std::size_t(i) + 1;
@@ -296,7 +342,8 @@ std::vector<MandarinFrontEnd::Syllable> MandarinFrontEnd::readRun(std::span<cons
             // The user's reading of the character wins over the grammar too.
             const bool corrected = m_corrections.hasWords()
                 && m_corrections.word(QString::fromUcs4(&run[std::size_t(i)], 1));
-            const QString grammar = corrected ? QString() : readingByGrammar(run, i, previousLength);
+            const int nextLength = i + 1 < n ? best[std::size_t(i + 1)].length : 0;
+            const QString grammar = corrected ? QString() : readingByGrammar(run, i, previousLength, nextLength);
             syllables.push_back({grammar.isNull() ? characterReadings(run[std::size_t(i)]).front() : grammar, true,
                                  corrected || !grammar.isNull()});
             previousLength = 1;

@@ -65,7 +65,7 @@ private slots:
         QTest::addColumn<int>("set");
         QTest::addColumn<int>("leastRight");
         QTest::newRow("development split") << 0 << 9664;
-        QTest::newRow("everyday sentences") << 1 << 194;
+        QTest::newRow("everyday sentences") << 1 << 202;
     }
     void frontEndReadsPolyphonesBySentence()
     {

@@ -161,6 +161,13 @@ const Case kPolyphones[] = {
     {"他给我倒了一杯水", "ta1 gei2 wo3 dao4 le5 yi4 bei1 shui3"},
     {"他慢慢地走", "ta1 man4 man4 de5 zou3"},
     {"你得去看医生", "ni2 dei3 qu4 kan4 yi1 sheng1"},
+    {"他认真地写作业", "ta1 ren4 zhen1 de5 xie3 zuo4 ye4"},
+    {"火着了", "huo3 zhao2 le5"},
+    {"我们处得很好", "wo3 men5 chu3 de5 hen2 hao3"},
+    {"你数一数", "ni2 shu3 yi5 shu3"},
+    {"小朋友会数到一百了", "xiao3 peng2 you3 hui4 shu3 dao4 yi4 bai3 le5"},
+    {"这个包我背不动", "zhe4 ge5 bao1 wo3 bei1 bu2 dong4"},
+    {"她背起书包就走", "ta1 bei1 qi3 shu1 bao1 jiu4 zou3"},
     // The words beside decide, and where they do not.
     {"那行吧", "na4 xing2 ba5"},
     {"第三行", "di4 san1 hang2"},
@@ -172,6 +179,13 @@ const Case kPolyphones[] = {
     {"书要按时还", "shu1 yao4 an4 shi2 huan2"},
     {"他还在睡", "ta1 hai2 zai4 shui4"},
     {"他教孩子游泳", "ta1 jiao1 hai2 zi5 you2 yong3"},
+    {"突然地震了", "tu1 ran2 di4 zhen4 le5"},
+    {"随着了解的加深", "sui2 zhe5 liao2 jie3 de5 jia1 shen1"},
+    {"这个数太大了", "zhe4 ge5 shu4 tai4 da4 le5"},
+    {"今天来的人数不多", "jin1 tian1 lai2 de5 ren2 shu4 bu4 duo1"},
+    {"爷爷背着手", "ye2 ye5 bei4 zhe5 shou3"},
+    {"这首诗背起来很容易", "zhe4 shou3 shi1 bei4 qi3 lai2 hen3 rong2 yi4"},
+    {"河面结了冰", "he2 mian4 jie2 le5 bing1"},
 };
 
 // Readings that rules decide, not guesses: every one must come out so. The
