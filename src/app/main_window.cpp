@@ -68,7 +68,7 @@ QIcon 程序图标()
     return icon;
 }
 
-主窗口::主窗口(ProcessState &state, const Platform &platform, shell::Shell &desktop)
+主窗口::主窗口(ProcessState &state, const Platform &platform, shell::NotificationArea *area)
     : 系统音量1(platform.makeVolume())
     , 导入文本({Mode::Open, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："),
                 文本文件筛选 + QStringLiteral("|所有文件|*"), 文本默认扩展名 + u'|'})
@@ -80,7 +80,7 @@ QIcon 程序图标()
                 QStringLiteral("WAV 声音文件|*.wav") + 其他声音类型, QStringLiteral("||")})
     , m_state(state)
     , m_platform(platform)
-    , m_desktop(desktop)
+    , m_area(area)
     , m_skinEngine(platform.makeSkinEngine())
     , 配置文件(platform.programDirectory)
     , m_backup(text::备份文件(platform.programDirectory))

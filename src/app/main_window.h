@@ -9,7 +9,7 @@
 #include "runtime/window_ops.h"
 #include "settings/reading_place.h"
 #include "settings/settings_file.h"
-#include "shell/shell.h"
+#include "shell/notification_area.h"
 #include "skin_loader/skin_engine.h"
 #include "speech/sound_tags.h"
 #include "speech/system_volume.h"
@@ -37,10 +37,10 @@ class 设置窗口;
 // The start-up window: the text to read, the voice list, the speed slider
 // and the buttons around them. It deletes itself when closed. It works on
 // the process state it is given, on the platform's back ends and on the
-// desktop shell, which must outlive it.
+// notification area (none: no icon), which must outlive it.
 class 主窗口 final : public QWidget, public runtime::Window {
 public:
-    主窗口(ProcessState &state, const Platform &platform, shell::Shell &desktop);
+    主窗口(ProcessState &state, const Platform &platform, shell::NotificationArea *area);
     ~主窗口() override;
 
     Ui::主窗口设计 &控件() { return *m_ui; }
@@ -192,7 +192,7 @@ private:
 
     ProcessState &m_state;
     const Platform &m_platform;
-    shell::Shell &m_desktop;
+    shell::NotificationArea *const m_area;
     std::unique_ptr<skins::SkinEngine> m_skinEngine;
     QPointer<设置窗口> m_settings; // while it is open
     QPointer<QWidget> m_search;    // the novel search, while it is open

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "base/program_dir.h"
-#include "shell/notify_icon_record.h"
-#include "shell/shell.h"
+#include "shell/notification_area.h"
 #include "skin_loader/skin_engine.h"
 #include "speech/speech_engine.h"
 #include "speech/system_volume.h"
@@ -17,10 +16,6 @@
 
 namespace app {
 
-// A window procedure of the main window: (window, message, wParam, lParam) → result.
-using 窗口过程 = shell::WindowProcedure;
-using shell::托盘图标记录;
-
 // The state that outlives one event handler, owned by the running program.
 // Everything starts zero or empty; each member owns what it holds and frees
 // the old value before it stores a new one. Only the GUI thread touches it.
@@ -31,9 +26,6 @@ struct ProcessState {
     int 透明度 = 0;                                 // opacity count of the main window, 0 … 255
     int 音量值 = 0;                                 // reading volume position, 1 … 101
     QString 皮肤序号文本;                           // stored skin index as read at start
-    窗口过程 原窗口过程;                            // the main window's procedure before ours
-    quint32 任务栏重建消息 = 0;                     // message number of "TaskbarCreated"
-    std::unique_ptr<托盘图标记录> 托盘图标数据;     // the notification-icon record
 };
 
 // What the program runs on. main() hands in the real back ends and the

@@ -6,18 +6,13 @@
 
 namespace app {
 
-void 全局初始化(ProcessState &state, const Platform &platform)
-{
-    state.语音对象 = platform.makeEngine();
-    state.托盘图标数据 = shell::新建托盘图标记录();
-}
+void 全局初始化(ProcessState &state, const Platform &platform) { state.语音对象 = platform.makeEngine(); }
 
 void 退出清理(ProcessState &state)
 {
     state.皮肤数据.clear();
     state.语音对象.reset();
     state.皮肤序号文本.clear();
-    shell::释放托盘图标记录(state.托盘图标数据);
 }
 
 int 启动钩子() { return 0; }
@@ -25,16 +20,17 @@ int 启动钩子() { return 0; }
 int 运行程序(const Platform &platform, runtime::SingleInstance *instance)
 {
     ProcessState state;
-    // The shell outlives the main window: the window's last message, on its
-    // destruction, still goes through it.
-    shell::Shell desktop(platform.makeNotificationArea ? platform.makeNotificationArea() : nullptr);
+    // The area outlives the main window, which takes the icon away as it goes.
+    const std::unique_ptr<shell::NotificationArea> area = platform.makeNotificationArea
+        ? platform.makeNotificationArea()
+        : nullptr;
     全局初始化(state, platform);
     退出清理登记 清理(state);
     if (启动钩子() != 0)
         return 0;
     runtime::installChineseTranslation();
     runtime::installFontFallbacks();
-    auto *窗口 = new 主窗口(state, platform, desktop);
+    auto *窗口 = new 主窗口(state, platform, area.get());
     runtime::loadWindow(*窗口, *窗口);
     if (instance)
         QObject::connect(instance, &runtime::SingleInstance::frontRequested, 窗口,

@@ -8,11 +8,11 @@ class SingleInstance;
 
 namespace app {
 
-// Creates the speech object and the tray record, before any window exists.
+// Creates the speech object, before any window exists.
 void 全局初始化(ProcessState &state, const Platform &platform);
 
 // Releases, in this order: the skin copy, the speech object, the skin index
-// text, the tray record's arrays and the record.
+// text.
 void 退出清理(ProcessState &state);
 
 // Runs after the global set-up; nothing to do yet, and 0 lets start-up go on.

@@ -34,12 +34,11 @@ private slots:
         env.reset();
     }
 
-    void global_setup_creates_the_engine_and_the_tray_record()
+    void global_setup_creates_the_engine()
     {
         app::全局初始化(state, env->platform);
         QVERIFY(state.语音对象);
         QVERIFY(calls.empty()); // created, not yet asked anything
-        QVERIFY(state.托盘图标数据);
         QCOMPARE(app::启动钩子(), 0);
     }
 
@@ -50,11 +49,10 @@ private slots:
         state.皮肤序号文本 = QStringLiteral("5");
         bool checked = false;
         static_cast<RecordingEngine &>(*state.语音对象).onRelease = [&] {
-            // The skin copy is gone before the engine; the index text and the
-            // tray record only after it.
+            // The skin copy is gone before the engine; the index text only
+            // after it.
             QVERIFY(state.皮肤数据.isEmpty());
             QCOMPARE(state.皮肤序号文本, QStringLiteral("5"));
-            QVERIFY(state.托盘图标数据 && state.托盘图标数据->szTip);
             checked = true;
         };
 
@@ -64,14 +62,13 @@ private slots:
         QCOMPARE(calls.back().operation, QStringLiteral("release"));
         QVERIFY(!state.语音对象);
         QVERIFY(state.皮肤序号文本.isEmpty());
-        QVERIFY(!state.托盘图标数据);
     }
 
     void exit_cleanup_when_nothing_was_ever_set()
     {
         app::退出清理(state);
         app::退出清理(state);
-        QVERIFY(!state.语音对象 && !state.托盘图标数据 && state.皮肤数据.isEmpty());
+        QVERIFY(!state.语音对象 && state.皮肤数据.isEmpty());
     }
 
     void closing_the_main_window_stops_speech_and_ends_the_loop()

@@ -1,6 +1,6 @@
 // The main window's life as a person sees it: what start-up puts in place
-// and in which order, the notification icon, the fade in and out, closing,
-// the layout at every size and the extra-functions panel.
+// and in which order, the fade in and out, closing, the layout at every
+// size and the extra-functions panel. The notification icon: test_shell.
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "program_settings.h"
@@ -14,14 +14,11 @@
 #include <QtTest>
 
 using Calls = std::vector<RecordingEngine::Call>;
-using AreaCall = RecordingNotificationArea::Call;
 
 namespace {
 
 const QString 面板关闭标题 = QStringLiteral("附加功能\n→→→→");
 const QString 面板打开标题 = QStringLiteral("附加功能\n←←←←");
-
-using Message = WindowMessage;
 
 // Every placement the window's layout promises for a client area of cw × ch
 // in a window `outerWidth` wide, frame included.
@@ -85,7 +82,7 @@ class WindowLifeTest : public QObject {
     QPointer<app::主窗口> window;
 
     Ui::主窗口设计 &ui() { return window->控件(); }
-    RecordingNotificationArea &area() { return *env->notificationArea; }
+    RecordingNotificationArea &area() { return env->notificationArea; }
 
     void make()
     {
@@ -153,8 +150,6 @@ private slots:
             QCOMPARE(runtime::opacityLevel(*window), 0);
             QVERIFY(window->文本内容().startsWith(QStringLiteral("欢迎使用糯鸥语音朗读助手！")));
             QVERIFY(std::none_of(calls.begin(), calls.end(), [](const auto &c) { return c.operation == "setRate"; }));
-            QVERIFY(state.原窗口过程);
-            QVERIFY(state.任务栏重建消息 != 0);
         };
         runtime::loadWindow(*window, *window);
         area().onCall = {}; // the icon's last call comes after this function
@@ -166,86 +161,6 @@ private slots:
                      + QString::fromUtf16(settings::build::kHomeHost)
                      + QStringLiteral("下载最新版本\n\n谢谢您的使用！"));
         QVERIFY(!ui().文本->document()->isUndoAvailable()); // Ctrl+Z does not empty the box
-        QCOMPARE(state.任务栏重建消息, env->desktop.registerWindowMessage("TaskbarCreated"));
-    }
-
-    void the_icon_is_added_then_greets_once()
-    {
-        start();
-        QCOMPARE(area().calls.size(), 2u);
-        const AreaCall &add = area().calls[0];
-        QCOMPARE(add.message, shell::kAddIcon);
-        QCOMPARE(add.cbSize, 488u);
-        QCOMPARE(add.hWnd, quintptr(window->winId()));
-        QCOMPARE(add.uID, 1u);
-        QCOMPARE(add.uFlags, 7u);
-        QCOMPARE(add.uCallbackMessage, 12345u);
-        QVERIFY(add.iconKnown);
-        QCOMPARE(add.tip, QStringLiteral("Ar-vex"));
-        QVERIFY(add.info.isEmpty());
-
-        const AreaCall &balloon = area().calls[1];
-        QCOMPARE(balloon.message, shell::kModifyIcon);
-        QCOMPARE(balloon.uFlags, 16u);
-        QCOMPARE(balloon.info,
-                 QStringLiteral("欢迎使用糯鸥语音朗读助手！\r\n\r\nE-mail：")
-                     + QString::fromUtf16(settings::build::kContactEmail));
-        QCOMPARE(balloon.infoTitle, QStringLiteral("【糯鸥语音朗读助手】"));
-        QCOMPARE(balloon.dwInfoFlags, 1u);
-        QCOMPARE(balloon.uTimeout, 0u);
-    }
-
-    void a_tray_that_comes_back_gets_the_icon_without_a_balloon()
-    {
-        start();
-        for (int restart = 1; restart <= 2; ++restart) {
-            emit area().appeared();
-            QCOMPARE(area().calls.size(), 2u + 2 * restart);
-            const AreaCall &remove = area().calls[area().calls.size() - 2];
-            const AreaCall &add = area().calls.back();
-            QCOMPARE(remove.message, shell::kDeleteIcon);
-            QCOMPARE(add.message, shell::kAddIcon);
-            QCOMPARE(add.uFlags, 7u);
-            QCOMPARE(add.tip, QStringLiteral("Ar-vex"));
-        }
-    }
-
-    // Whatever the window's procedure looks at, it hands every message on
-    // as it came; its last one removes the icon before the loop returns.
-    void every_message_goes_on_unchanged_and_the_last_removes_the_icon()
-    {
-        std::vector<Message> seen;
-        shell::WindowProcedure previous;
-        bool loopReturned = false;
-        bool iconGoneAtDestroy = false;
-        make();
-        const quintptr handle = window->winId();
-        previous = env->desktop.setWindowProcedure(handle, [&](quintptr w, quint32 m, quintptr wp, qintptr lp) {
-            seen.push_back({w, m, wp, lp});
-            if (m == shell::kDestroyMessage)
-                iconGoneAtDestroy = !loopReturned && area().calls.back().message == shell::kDeleteIcon;
-            return previous(w, m, wp, lp);
-        });
-        runtime::loadWindow(*window, *window);
-        QCOMPARE(state.原窗口过程(handle, 0x1234, 5, 6), qintptr(0)); // ours stands behind the window's
-
-        const std::vector<Message> sent{{handle, 0x1234, 7, -9},
-                                        {handle, state.任务栏重建消息, 0, 0},
-                                        {handle, 12345, 1, 0x201}, // a click on the icon: nothing happens
-                                        {handle, shell::kGetIconMessage, shell::kSmallIcon, 0}};
-        for (const Message &m : sent) {
-            seen.clear();
-            env->desktop.sendMessage(m.window, m.message, m.wParam, m.lParam);
-            QCOMPARE(seen, std::vector<Message>{m});
-        }
-        QCOMPARE(area().calls.size(), 4u); // the click added nothing
-
-        QTimer::singleShot(0, window, [this] { window->close(); });
-        runtime::runMessageLoop(*window);
-        loopReturned = true;
-        QVERIFY(!window);
-        QVERIFY(iconGoneAtDestroy);
-        QCOMPARE(seen.back(), (Message{handle, shell::kDestroyMessage, 0, 0}));
     }
 
     void the_window_fades_in_over_128_levels()

@@ -20,8 +20,8 @@ set(layers
     "runtime|base|yes"
     "skin_loader/library|skin_loader,base|no"
     "skin_loader||no"
-    "shell/system_tray|shell,base|yes"
-    "shell|base|yes"
+    "shell/system_tray|shell|yes"
+    "shell||yes"
     "web|base,runtime|yes"
     "app|base,text,settings,speech,speech/reading,runtime,shell,skin_loader,web,resources,skin_set|yes"
 )

@@ -2,7 +2,6 @@
 // tray (trayer) that the test starts and stops itself: whether the icon
 // really lands in the tray and leaves it, what a tray that comes back tells,
 // and what a balloon shows.
-#include "shell/notify_icon_record.h"
 #include "shell/system_tray/system_tray_area.h"
 #include "support/tray_host.h"
 
@@ -13,6 +12,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
@@ -25,14 +25,6 @@ using namespace shell;
 namespace {
 
 constexpr int kTimeoutMs = 10000;
-
-std::unique_ptr<托盘图标记录> recordWith(quint32 flags)
-{
-    auto record = 新建托盘图标记录();
-    record->cbSize = kRecordBytes;
-    record->uFlags = flags;
-    return record;
-}
 
 QIcon filledIcon(Qt::GlobalColor color)
 {
@@ -72,17 +64,16 @@ private slots:
         const QDBusConnection bus = QDBusConnection::sessionBus();
         if (bus.isConnected() && bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")))
             QSKIP("a tray host runs on the session bus; the test needs the only one");
-        // What the area shows for a record whose icon is not known.
+        // What the area shows for an icon without an image.
         QApplication::setWindowIcon(programIcon);
     }
 
     void without_a_tray_nothing_is_shown()
     {
         SystemTrayArea area;
-        const auto record = recordWith(kMessageMember | kIconMember | kTipMember);
-        QVERIFY(!area.notifyIcon(kAddIcon, *record, QIcon()));
-        QVERIFY(!area.notifyIcon(kModifyIcon, *record, QIcon()));
-        QVERIFY(!area.notifyIcon(kDeleteIcon, *record, QIcon()));
+        QVERIFY(!area.show(programIcon, QStringLiteral("Ar-vex")));
+        QVERIFY(!area.showMessage(QStringLiteral("糯鸥语音朗读助手"), QStringLiteral("欢迎")));
+        area.hide();
         QVERIFY(!area.findChild<QSystemTrayIcon *>());
     }
 
@@ -93,9 +84,7 @@ private slots:
         SystemTrayArea area;
         QSignalSpy appeared(&area, &NotificationArea::appeared);
 
-        const auto record = recordWith(kMessageMember | kIconMember | kTipMember);
-        复制到数组(record->szTip.get(), 托盘图标记录::kTipBytes, u"糯鸥语音朗读助手");
-        QVERIFY(area.notifyIcon(kAddIcon, *record, QIcon()));
+        QVERIFY(area.show(QIcon(), QStringLiteral("糯鸥语音朗读助手")));
         QTRY_COMPARE_WITH_TIMEOUT(display.dockedIcons(QCoreApplication::applicationPid()), 1, kTimeoutMs);
         const QPointer icon = area.findChild<QSystemTrayIcon *>();
         QVERIFY(icon);
@@ -103,94 +92,55 @@ private slots:
         QCOMPARE(icon->icon().cacheKey(), programIcon.cacheKey());
         QVERIFY(!icon->contextMenu());
 
+        // Shown again: the same icon, changed. A tip far longer than any
+        // fixed field stays whole.
         const QIcon reading = filledIcon(Qt::darkRed);
-        const auto change = recordWith(kIconMember | kTipMember);
-        复制到数组(change->szTip.get(), 托盘图标记录::kTipBytes, u"正在朗读");
-        QVERIFY(area.notifyIcon(kModifyIcon, *change, reading));
-        QCOMPARE(icon->toolTip(), QStringLiteral("正在朗读"));
+        const QString longTip = QStringLiteral("正在朗读：") + QString(2000, QChar(u'糯')) + QStringLiteral("𠮷");
+        QVERIFY(area.show(reading, longTip));
+        QCOMPARE(area.findChildren<QSystemTrayIcon *>(), {icon});
+        QCOMPARE(icon->toolTip(), longTip);
         QCOMPARE(icon->icon().cacheKey(), reading.cacheKey());
         QCOMPARE(appeared.size(), 0); // the tray that ran before the area is no news
 
         // The panel restarts: the area tells once, when the new tray is
-        // there, and the program adds its icon again, as the shell says.
+        // there, and the program shows its icon again.
         QVERIFY(tray.stop());
         QVERIFY(tray.start());
         QTRY_VERIFY_WITH_TIMEOUT(!appeared.isEmpty(), kTimeoutMs);
-        QVERIFY(area.notifyIcon(kAddIcon, *record, QIcon()));
+        QVERIFY(area.show(programIcon, QStringLiteral("糯鸥语音朗读助手")));
         QCOMPARE(area.findChildren<QSystemTrayIcon *>(), {icon}); // the same icon, not a second one
         QTRY_COMPARE_WITH_TIMEOUT(display.dockedIcons(QCoreApplication::applicationPid()), 1, kTimeoutMs);
         QCOMPARE(appeared.size(), 1);
 
-        QVERIFY(area.notifyIcon(kDeleteIcon, *record, QIcon()));
+        area.hide();
         QVERIFY(!area.findChild<QSystemTrayIcon *>());
         QTRY_COMPARE_WITH_TIMEOUT(display.dockedIcons(QCoreApplication::applicationPid()), 0, kTimeoutMs);
-        QVERIFY(!area.notifyIcon(kModifyIcon, *change, reading));
-        QVERIFY(!area.notifyIcon(kDeleteIcon, *record, QIcon()));
-    }
-
-    // A change carries only the members its flags name: the icon stays when
-    // only the tip changes, and the other way round.
-    void a_change_touches_only_what_its_flags_name_data()
-    {
-        QTest::addColumn<quint32>("flags");
-        QTest::addColumn<bool>("newIcon");
-        QTest::addColumn<bool>("newTip");
-        QTest::newRow("icon") << kIconMember << true << false;
-        QTest::newRow("tip") << kTipMember << false << true;
-        QTest::newRow("icon and tip") << (kIconMember | kTipMember) << true << true;
-        QTest::newRow("neither") << kMessageMember << false << false;
-    }
-    void a_change_touches_only_what_its_flags_name()
-    {
-        QFETCH(quint32, flags);
-        QFETCH(bool, newIcon);
-        QFETCH(bool, newTip);
-        TrayHost tray(display);
-        QVERIFY(tray.start());
-        SystemTrayArea area;
-        const auto record = recordWith(kMessageMember | kIconMember | kTipMember);
-        复制到数组(record->szTip.get(), 托盘图标记录::kTipBytes, u"糯鸥语音朗读助手");
-        QVERIFY(area.notifyIcon(kAddIcon, *record, programIcon));
-        const QPointer icon = area.findChild<QSystemTrayIcon *>();
-        QVERIFY(icon);
-
-        const QIcon reading = filledIcon(Qt::darkRed);
-        const auto change = recordWith(flags);
-        复制到数组(change->szTip.get(), 托盘图标记录::kTipBytes, u"正在朗读");
-        QVERIFY(area.notifyIcon(kModifyIcon, *change, reading));
-        QCOMPARE(icon->icon().cacheKey(), (newIcon ? reading : programIcon).cacheKey());
-        QCOMPARE(icon->toolTip(), newTip ? QStringLiteral("正在朗读") : QStringLiteral("糯鸥语音朗读助手"));
+        QVERIFY(!area.showMessage(QStringLiteral("糯鸥语音朗读助手"), QStringLiteral("欢迎")));
+        area.hide(); // nothing left to take away
     }
 
     void balloon_data()
     {
-        QTest::addColumn<quint32>("infoFlags");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("shown");
-        QTest::addColumn<bool>("withIcon");
-        // 𠮷 takes four bytes in GB18030: a decoder for GBK alone loses it.
-        QTest::newRow("information") << kInformationIcon << QStringLiteral("全文已读完，共 𠮷 字。") << true << true;
-        QTest::newRow("no icon") << quint32(0) << QStringLiteral("朗读已终止") << true << false;
-        QTest::newRow("empty text") << kInformationIcon << QString() << false << false;
+        QTest::newRow("short") << QStringLiteral("全文已读完，共 𠮷 字。") << true;
+        QTest::newRow("line breaks") << QStringLiteral("欢迎使用糯鸥语音朗读助手！\n\nE-mail：") << true;
+        // Far past any fixed field, with a character outside the BMP at the end.
+        QTest::newRow("long") << QString(300, QChar(u'读')) + QStringLiteral("𠮷") << true;
+        QTest::newRow("empty text") << QString() << false;
     }
 
     void balloon()
     {
-        QFETCH(quint32, infoFlags);
         QFETCH(QString, text);
         QFETCH(bool, shown);
-        QFETCH(bool, withIcon);
         TrayHost tray(display);
         QVERIFY(tray.start());
         SystemTrayArea area;
-        QVERIFY(area.notifyIcon(kAddIcon, *recordWith(kIconMember), programIcon));
+        QVERIFY(area.show(programIcon, QStringLiteral("Ar-vex")));
         QTRY_COMPARE_WITH_TIMEOUT(display.dockedIcons(QCoreApplication::applicationPid()), 1, kTimeoutMs);
 
-        const auto record = recordWith(kBalloonMembers);
-        复制到数组(record->szInfoTitle.get(), 托盘图标记录::kInfoTitleBytes, u"糯鸥语音朗读助手");
-        复制到数组(record->szInfo.get(), 托盘图标记录::kInfoBytes, text);
-        record->dwInfoFlags = infoFlags;
-        QVERIFY(area.notifyIcon(kModifyIcon, *record, QIcon()));
+        QCOMPARE(area.showMessage(QStringLiteral("糯鸥语音朗读助手"), text), shown);
 
         QWidget *balloon = shownBalloon();
         QCOMPARE(balloon != nullptr, shown);
@@ -204,7 +154,9 @@ private slots:
         }
         QVERIFY2(texts.contains(QStringLiteral("糯鸥语音朗读助手")), qPrintable(texts.join(u'|')));
         QVERIFY2(texts.contains(text), qPrintable(texts.join(u'|')));
-        QCOMPARE(hasIcon, withIcon);
+        QVERIFY(hasIcon); // the information icon
+        // A long text wraps instead of running off the screen.
+        QVERIFY(balloon->width() <= balloon->screen()->geometry().width());
     }
 
     // A StatusNotifierItem host that starts is news; one that leaves is not.

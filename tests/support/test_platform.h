@@ -3,7 +3,7 @@
 #include "app/process_state.h"
 #include "settings/settings_file.h"
 #include "support/recording_engine.h"
-#include "support/recording_shell.h"
+#include "support/recording_notification_area.h"
 #include "support/recording_skin_engine.h"
 #include "text/saved_text.h"
 
@@ -34,7 +34,6 @@ public:
     static void start(app::ProcessState &state, std::unique_ptr<speech::SpeechEngine> engine)
     {
         state.语音对象 = std::move(engine);
-        state.托盘图标数据 = shell::新建托盘图标记录();
     }
 
     const base::ProgramDirectory &directory() const { return platform.programDirectory; }
@@ -50,8 +49,7 @@ public:
     std::shared_ptr<std::vector<RecordingSkinEngine::Call>> skinCalls =
         std::make_shared<std::vector<RecordingSkinEngine::Call>>();
     app::Platform platform;
-    // The desktop shell of windows a test makes itself, and what its
-    // notification area was asked.
-    RecordingNotificationArea *notificationArea = new RecordingNotificationArea;
-    shell::Shell desktop{std::unique_ptr<shell::NotificationArea>(notificationArea)};
+    // The notification area of windows a test makes itself, as they take it.
+    RecordingNotificationArea notificationArea;
+    shell::NotificationArea *const desktop = &notificationArea;
 };

@@ -21,7 +21,7 @@ namespace {
 // extension, most panels today) takes on the session bus.
 const QString kStatusNotifierWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 
-// An icon the tray can show: a record without one gets the program's own.
+// An icon the tray can show: one without an image gets the program's own.
 QIcon shownIcon(const QIcon &icon) { return icon.isNull() ? QApplication::windowIcon() : icon; }
 
 // Replies and events of xcb are the caller's to free.
@@ -157,55 +157,38 @@ SystemTrayArea::SystemTrayArea()
 
 SystemTrayArea::~SystemTrayArea() = default;
 
-bool SystemTrayArea::notifyIcon(quint32 message, const 托盘图标记录 &record, const QIcon &icon)
+bool SystemTrayArea::show(const QIcon &icon, const QString &tip)
 {
-    switch (message) {
-    case kAddIcon:
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
-            return false;
-        if (!m_icon) {
-            // Nothing answers a click: the icon only shows that the program runs.
-            m_icon = std::make_unique<QSystemTrayIcon>(shownIcon(icon), this);
-            m_icon->show();
-        } else {
-            m_icon->setIcon(shownIcon(icon));
-        }
-        setTipAndBalloon(record);
-        return true;
-    case kModifyIcon:
-        if (!m_icon)
-            return false;
-        if (record.uFlags & kIconMember)
-            m_icon->setIcon(shownIcon(icon));
-        setTipAndBalloon(record);
-        return true;
-    case kDeleteIcon:
-        if (!m_icon)
-            return false;
-        m_icon->hide();
-        m_icon.reset();
-        return true;
-    default: return false;
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    // The same icon again after a tray came back: Qt docks it in the new one.
+    if (!m_icon) {
+        m_icon = std::make_unique<QSystemTrayIcon>(shownIcon(icon), this);
+        m_icon->show();
+    } else {
+        m_icon->setIcon(shownIcon(icon));
     }
+    // Neither X11 trays nor StatusNotifierItem hosts limit a tip's length.
+    m_icon->setToolTip(tip);
+    return true;
 }
 
-void SystemTrayArea::setTipAndBalloon(const 托盘图标记录 &record)
+bool SystemTrayArea::showMessage(const QString &title, const QString &text)
 {
-    if (record.uFlags & kTipMember)
-        m_icon->setToolTip(数组文本(record.szTip.get(), 托盘图标记录::kTipBytes));
-    if (record.uFlags & kBalloonMembers) {
-        // The record's line breaks are CR LF; a balloon breaks its lines at LF.
-        const QString text = 数组文本(record.szInfo.get(), 托盘图标记录::kInfoBytes)
-                                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        // An empty text takes a balloon away on the desktop shell; Qt cannot
-        // take one back, but it at least shows no empty one.
-        if (text.isEmpty())
-            return;
-        // The record leaves the time to the system (uTimeout 0): Qt's own.
-        m_icon->showMessage(数组文本(record.szInfoTitle.get(), 托盘图标记录::kInfoTitleBytes), text,
-                            record.dwInfoFlags == kInformationIcon ? QSystemTrayIcon::Information
-                                                                   : QSystemTrayIcon::NoIcon);
-    }
+    // Qt would show an empty balloon, which tells nothing.
+    if (!m_icon || text.isEmpty())
+        return false;
+    // The time is Qt's own; a long text wraps in the balloon.
+    m_icon->showMessage(title, text, QSystemTrayIcon::Information);
+    return true;
+}
+
+void SystemTrayArea::hide()
+{
+    if (!m_icon)
+        return;
+    m_icon->hide();
+    m_icon.reset();
 }
 
 } // namespace shell

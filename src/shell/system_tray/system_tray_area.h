@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/shell.h"
+#include "shell/notification_area.h"
 
 #include <memory>
 
@@ -22,12 +22,13 @@ public:
     SystemTrayArea();
     ~SystemTrayArea() override;
 
-    bool notifyIcon(quint32 message, const 托盘图标记录 &record, const QIcon &icon) override;
+    // An icon without an image shows the program's own.
+    bool show(const QIcon &icon, const QString &tip) override;
+    bool showMessage(const QString &title, const QString &text) override;
+    void hide() override;
 
 private:
     class SelectionWatch;
-
-    void setTipAndBalloon(const 托盘图标记录 &record);
 
     std::unique_ptr<QSystemTrayIcon> m_icon;          // null while no icon is shown
     std::unique_ptr<SelectionWatch> m_selectionWatch; // null where Qt does not run on X11

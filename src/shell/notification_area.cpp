@@ -1,0 +1,7 @@
+#include "shell/notification_area.h"
+
+namespace shell {
+
+NotificationArea::~NotificationArea() = default;
+
+} // namespace shell
