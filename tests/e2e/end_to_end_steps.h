@@ -30,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+// Each walk uses some of these.
 namespace {
 
 const QString kTitle = QStringLiteral("糯鸥语音朗读助手 1.0");
@@ -90,19 +91,19 @@ const QString kOpen = QStringLiteral("push button:打开(O)");
 const QString kSave = QStringLiteral("push button:保存(S)");
 const QString kExporting = QStringLiteral("label:正在生成声音文件……");
 
-QString dialog(const QString &title) { return QStringLiteral("dialog:") + title; }
+inline QString dialog(const QString &title) { return QStringLiteral("dialog:") + title; }
 
 // Where the build put the program and what lies beside it.
-QString builtProgramDir() { return QFileInfo(QStringLiteral(NUOOU_PROGRAM)).absolutePath(); }
+inline QString builtProgramDir() { return QFileInfo(QStringLiteral(NUOOU_PROGRAM)).absolutePath(); }
 
-QByteArray readFile(const QString &path)
+inline QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The saved text's form of a text: its ANSI bytes as decimal numbers.
-QByteArray byteList(const QString &text)
+inline QByteArray byteList(const QString &text)
 {
     QByteArrayList numbers;
     for (const char byte : ansi::encode(text))
@@ -111,13 +112,13 @@ QByteArray byteList(const QString &text)
 }
 
 // A text that takes a while to speak: `lines` lines of a story.
-QString story(int lines)
+inline QString story(int lines)
 {
     return QStringLiteral("第一章 夜色渐深，城里的灯一盏一盏亮了起来，他轻声读着手里的书。\n").repeated(lines);
 }
 
 // The render processes a process has started, by their process IDs.
-QList<qint64> renderProcessesOf(qint64 parent)
+inline QList<qint64> renderProcessesOf(qint64 parent)
 {
     QProcess pgrep;
     pgrep.start(QStringLiteral("pgrep"), {"-P", QString::number(parent), "-x", "nuoou-render"});
@@ -130,7 +131,7 @@ QList<qint64> renderProcessesOf(qint64 parent)
 }
 
 // Whether a process still runs (an ended one may linger unreaped).
-bool isRunning(qint64 pid)
+inline bool isRunning(qint64 pid)
 {
     const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
     const qsizetype state = stat.lastIndexOf(") ");
@@ -600,5 +601,80 @@ protected:
         for (const qint64 renderer : renderers)
             QVERIFY2(!isRunning(renderer),
                      qPrintable(QStringLiteral("render process %1 outlived the program").arg(renderer)));
+    }
+
+    // Why no walk can run here, if none can.
+    static QString missingDesktop()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            return QStringLiteral("needs an X display, a session bus with the accessibility bus, and a sound server "
+                                  "(./test starts them all)");
+        return {};
+    }
+
+    // A walk's start: the sound server checked, the screen reader
+    // listening, a tray of the walk's own, and a first start ahead in a
+    // program directory of the walk's own: no settings, no saved text, and
+    // no copy of the program started from the build's directory meanwhile to
+    // hand over to. The failure, if any.
+    QString setUpWalk()
+    {
+        if (const QString problem = sandboxServerProblem(); !problem.isEmpty())
+            return problem;
+        if (!reader.listen())
+            return reader.failure();
+        connect(&program, &QProcess::readyReadStandardError, this, &EndToEndSteps::keepWarnings);
+        if (trayDisplay.trayOwner() != XCB_NONE)
+            return QStringLiteral("a tray runs on this display already");
+        if (!tray.start())
+            return QStringLiteral("trayer did not start");
+        m_program = copyProgram({});
+        return {};
+    }
+
+    // After each step: a failure shows what the screen reader heard.
+    void afterStep()
+    {
+        if (!QTest::currentTestFailed())
+            return;
+        qInfo().noquote() << "The screen reader heard:\n" + reader.heard().right(3000);
+        // A failed step may have left a reading going, which the next
+        // steps would trip over.
+        if (program.state() == QProcess::Running)
+            reader.press(停止, 1);
+    }
+
+    // The first start: the window with 开始阅读 on and 停止 off, and the
+    // icon in the tray.
+    void startsAndShowsItsWindow()
+    {
+        const QString problem = startProgram();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY2(!QFile::exists(programDir() + "/Ar-vex.ini"), "a start alone wrote the settings");
+        VERIFY_ENABLED(朗读, true);
+        VERIFY_ENABLED(停止, false);
+        QTRY_COMPARE_WITH_TIMEOUT(trayDisplay.dockedIcons(program.processId()), 1, 10000);
+    }
+
+    // Closed by its window's close box, it fades out, takes its icon along
+    // and ends with exit code 0, having said nothing out of range.
+    void closesWithExitCodeZero()
+    {
+        QVERIFY(window);
+        const qint64 pid = program.processId();
+        QVERIFY(x11::requestClose(window));
+        // It fades out before it goes.
+        unsigned long faintest = kOpaque;
+        QDeadlineTimer fading(10000);
+        while (x11::isShown(window) && !fading.hasExpired()) {
+            faintest = std::min(faintest, x11::opacity(window).value_or(kOpaque));
+            QTest::qWait(5);
+        }
+        QVERIFY2(faintest < kOpaque / 2, "the window did not fade out");
+        QTRY_COMPARE_WITH_TIMEOUT(trayDisplay.dockedIcons(pid), 0, 10000);
+        QVERIFY2(programEnds(), "the program did not end after its window was closed");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        verifySaidNothingOutOfRange();
     }
 };
