@@ -9,16 +9,6 @@ class BadInputWalk : public EndToEndSteps {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        if (const QString missing = missingDesktop(); !missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        const QString problem = setUpWalk();
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
-    void cleanup() { afterStep(); }
-    void cleanupTestCase() { stopProgram(); }
-
     // Settings, saved text and reading positions of random bytes: the
     // program starts with its defaults, and reads.
     void starts_from_files_of_random_bytes()

@@ -7,18 +7,6 @@ class FilesWalk : public EndToEndSteps {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        if (const QString missing = missingDesktop(); !missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        const QString problem = setUpWalk();
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
-
-    void cleanup() { afterStep(); }
-
-    void cleanupTestCase() { stopProgram(); }
-
     void starts_and_shows_its_window() { startsAndShowsItsWindow(); }
 
     // Closed while the speech of a book is being written: the program ends

@@ -7,18 +7,6 @@ class ReadingWalk : public EndToEndSteps {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        if (const QString missing = missingDesktop(); !missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        const QString problem = setUpWalk();
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
-
-    void cleanup() { afterStep(); }
-
-    void cleanupTestCase() { stopProgram(); }
-
     void starts_and_shows_its_window() { startsAndShowsItsWindow(); }
 
     // It comes up see-through and fades in to opaque.

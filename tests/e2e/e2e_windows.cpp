@@ -8,16 +8,6 @@ class WindowsWalk : public EndToEndSteps {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        if (const QString missing = missingDesktop(); !missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        const QString problem = setUpWalk();
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
-    void cleanup() { afterStep(); }
-    void cleanupTestCase() { stopProgram(); }
-
     void starts_and_shows_its_window() { startsAndShowsItsWindow(); }
 
     // A panel that restarts (a desktop's shell after a crash) gets the icon

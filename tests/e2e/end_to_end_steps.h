@@ -161,6 +161,44 @@ inline bool isRunning(qint64 pid)
                  qPrintable((control) + QStringLiteral(" is ") + states->join(u' ')));                                 \
     } while (false)
 class EndToEndSteps : public QObject {
+    Q_OBJECT
+
+    // Every walk's own start and end, run by Qt Test before and after the
+    // walk's steps and around each of them.
+private slots:
+    // A walk's start: the sound server checked, the screen reader
+    // listening, a tray of the walk's own, and a first start ahead in a
+    // program directory of the walk's own: no settings, no saved text, and
+    // no copy of the program started from the build's directory meanwhile to
+    // hand over to.
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            QSKIP("needs an X display, a session bus with the accessibility bus, and a sound server "
+                  "(./test starts them all)");
+        const QString problem = sandboxServerProblem();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        STEP(reader.listen());
+        connect(&program, &QProcess::readyReadStandardError, this, &EndToEndSteps::keepWarnings);
+        QVERIFY2(trayDisplay.trayOwner() == XCB_NONE, "a tray runs on this display already");
+        QVERIFY2(tray.start(), "trayer did not start");
+        m_program = copyProgram({});
+    }
+
+    // After each step: a failure shows what the screen reader heard.
+    void cleanup()
+    {
+        if (!QTest::currentTestFailed())
+            return;
+        qInfo().noquote() << "The screen reader heard:\n" + reader.heard().right(3000);
+        // A failed step may have left a reading going, which the next
+        // steps would trip over.
+        if (program.state() == QProcess::Running)
+            reader.press(停止, 1);
+    }
+
+    void cleanupTestCase() { stopProgram(); }
+
 protected:
     // Made first and gone last: the program plays here, and nothing else does.
     const PrivateSink sink;
@@ -601,47 +639,6 @@ protected:
         for (const qint64 renderer : renderers)
             QVERIFY2(!isRunning(renderer),
                      qPrintable(QStringLiteral("render process %1 outlived the program").arg(renderer)));
-    }
-
-    // Why no walk can run here, if none can.
-    static QString missingDesktop()
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-            return QStringLiteral("needs an X display, a session bus with the accessibility bus, and a sound server "
-                                  "(./test starts them all)");
-        return {};
-    }
-
-    // A walk's start: the sound server checked, the screen reader
-    // listening, a tray of the walk's own, and a first start ahead in a
-    // program directory of the walk's own: no settings, no saved text, and
-    // no copy of the program started from the build's directory meanwhile to
-    // hand over to. The failure, if any.
-    QString setUpWalk()
-    {
-        if (const QString problem = sandboxServerProblem(); !problem.isEmpty())
-            return problem;
-        if (!reader.listen())
-            return reader.failure();
-        connect(&program, &QProcess::readyReadStandardError, this, &EndToEndSteps::keepWarnings);
-        if (trayDisplay.trayOwner() != XCB_NONE)
-            return QStringLiteral("a tray runs on this display already");
-        if (!tray.start())
-            return QStringLiteral("trayer did not start");
-        m_program = copyProgram({});
-        return {};
-    }
-
-    // After each step: a failure shows what the screen reader heard.
-    void afterStep()
-    {
-        if (!QTest::currentTestFailed())
-            return;
-        qInfo().noquote() << "The screen reader heard:\n" + reader.heard().right(3000);
-        // A failed step may have left a reading going, which the next
-        // steps would trip over.
-        if (program.state() == QProcess::Running)
-            reader.press(停止, 1);
     }
 
     // The first start: the window with 开始阅读 on and 停止 off, and the

@@ -209,6 +209,19 @@ const Case kRules[] = {
     {"成吉思汗", "cheng2 ji2 si1 han2"},
 };
 
+// The cases `frontEnd` reads otherwise than they say, each with what it said.
+template <std::size_t N>
+QStringList misread(mandarin::MandarinFrontEnd &frontEnd, const Case (&cases)[N])
+{
+    QStringList wrong;
+    for (const Case &c : cases) {
+        const QString spoken = frontEnd.read(QString::fromUtf8(c.text)).spoken;
+        if (spoken != QLatin1String(c.pinyin))
+            wrong << QStringLiteral("%1: %2, not %3").arg(QString::fromUtf8(c.text), spoken, c.pinyin);
+    }
+    return wrong;
+}
+
 // Everything standard error receives while it lives.
 class StderrCapture {
 public:
@@ -264,12 +277,7 @@ private slots:
         mandarin::MandarinFrontEnd frontEnd;
         const int total = int(std::size(kPolyphones));
         QVERIFY(total >= 100);
-        QStringList wrong;
-        for (const Case &c : kPolyphones) {
-            const QString spoken = frontEnd.read(QString::fromUtf8(c.text)).spoken;
-            if (spoken != QLatin1String(c.pinyin))
-                wrong << QStringLiteral("%1: %2, not %3").arg(QString::fromUtf8(c.text), spoken, c.pinyin);
-        }
+        const QStringList wrong = misread(frontEnd, kPolyphones);
         const double right = double(total - wrong.size()) / total;
         qInfo("%d of %d read right (%.1f %%)", total - int(wrong.size()), total, 100 * right);
         for (const QString &w : wrong)
@@ -280,12 +288,7 @@ private slots:
     void readsByRuleWithoutFail()
     {
         mandarin::MandarinFrontEnd frontEnd;
-        QStringList wrong;
-        for (const Case &c : kRules) {
-            const QString spoken = frontEnd.read(QString::fromUtf8(c.text)).spoken;
-            if (spoken != QLatin1String(c.pinyin))
-                wrong << QStringLiteral("%1: %2, not %3").arg(QString::fromUtf8(c.text), spoken, c.pinyin);
-        }
+        const QStringList wrong = misread(frontEnd, kRules);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     }
 
