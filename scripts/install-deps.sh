@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config
+  # Ninja schedules the whole tree at once; lld links in a fraction of the time
+  ninja-build lld
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev
   # the web view of the novel search
   qt6-webengine-dev
