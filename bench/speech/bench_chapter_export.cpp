@@ -4,7 +4,7 @@
 // speech, so chapters side by side is what puts every core to work.
 //   bench_chapter_export [chapters, default 8]
 #include "speech/espeak/espeak_engine.h"
-#include "speech/render_job.h"
+#include "speech/export_job.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,9 +30,9 @@ double exportSeconds(speech::SpeechEngine &engine, int chapters, bool sideBySide
 {
     QElapsedTimer clock;
     clock.start();
-    std::vector<std::unique_ptr<speech::RenderJob>> jobs;
+    std::vector<std::unique_ptr<speech::ExportJob>> jobs;
     for (int i = 0; i < chapters; ++i) {
-        jobs.push_back(engine.startRender(chapter(i + 1), QStringLiteral("%1/%2.opus").arg(folder).arg(i + 1)));
+        jobs.push_back(engine.startExport(chapter(i + 1), QStringLiteral("%1/%2.opus").arg(folder).arg(i + 1)));
         if (!sideBySide && !jobs.back()->wait())
             std::exit(1);
     }
@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     const double oneAtATime = exportSeconds(*engine, chapters, false, one.path());
     const double sideBySide = exportSeconds(*engine, chapters, true, many.path());
     std::printf("%d chapters of %lld characters as Opus, %d cores, %d renders at once\n\n", chapters,
-                static_cast<long long>(chapter(1).size()), QThread::idealThreadCount(), engine->rendersAtOnce());
+                static_cast<long long>(chapter(1).size()), QThread::idealThreadCount(), engine->exportsAtOnce());
     std::printf("%-44s %10.1f s\n", "one chapter at a time", oneAtATime);
     std::printf("%-44s %10.1f s\n", "as many at once as the engine does", sideBySide);
     std::printf("%-44s %10.2f x\n", "side by side against one at a time", oneAtATime / sideBySide);

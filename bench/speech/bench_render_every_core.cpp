@@ -13,7 +13,7 @@
 #include "mandarin/front_end.h"
 #include "process_memory.h"
 #include "speech/espeak/espeak_engine.h"
-#include "speech/render_job.h"
+#include "speech/export_job.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,7 +78,7 @@ bool renderWith(const speech::EspeakBackend &backend, const QString &text, const
                                        [](const speech::Voice &v) { return v.name == QStringLiteral("普通话"); });
     if (mandarin == voices.end() || !engine->selectVoice(*mandarin))
         return false;
-    const auto job = engine->startRender(text, path);
+    const auto job = engine->startExport(text, path);
     const bool ok = job->wait();
     if (!ok)
         std::fprintf(stderr, "%s\n", qPrintable(job->errorString()));

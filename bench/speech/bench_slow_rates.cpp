@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     for (int rate = -6; rate >= -12; --rate) {
         engine->setRate(rate);
         const QString path = dir.filePath(QStringLiteral("rate%1.wav").arg(rate));
-        const auto job = engine->startRender(kSentence, path);
+        const auto job = engine->startExport(kSentence, path);
         const auto seconds = job->wait() ? secondsOf(path) : std::nullopt;
         if (!seconds) {
             std::printf("%6d   rendering failed: %s\n", rate, qPrintable(job->errorString()));

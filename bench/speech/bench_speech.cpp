@@ -137,7 +137,7 @@ int main(int argc, char **argv)
     resetPeak();
     double share = 0;
     const auto renderStart = Clock::now();
-    engine->startRender(text, dir.filePath(QStringLiteral("book.wav")))->wait([&](double s) {
+    engine->startExport(text, dir.filePath(QStringLiteral("book.wav")))->wait([&](double s) {
         share = s;
         return Clock::now() - renderStart < 15s;
     });
@@ -162,7 +162,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const auto job = engine->startRender(sample, dir.filePath(QStringLiteral("ours.wav")));
+        const auto job = engine->startExport(sample, dir.filePath(QStringLiteral("ours.wav")));
         if (!job->wait()) {
             std::printf("rendering failed: %s\n", qPrintable(job->errorString()));
             return 1;

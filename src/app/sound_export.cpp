@@ -1,6 +1,6 @@
 #include "app/sound_export.h"
 
-#include "speech/render_job.h"
+#include "speech/export_job.h"
 
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -64,7 +64,7 @@ SoundExport::Result SoundExport::run(speech::SpeechEngine &engine, const std::ve
     bool ours = false;
     {
         Progress progress(m_window, m_startable, label);
-        result.failure = render(engine, items, progress);
+        result.failure = exportAll(engine, items, progress);
         result.cancelled = progress.cancelled;
         ours = progress.dialog.isActiveWindow() || m_window.isActiveWindow();
     }
@@ -76,13 +76,13 @@ SoundExport::Result SoundExport::run(speech::SpeechEngine &engine, const std::ve
 
 // The progress shows the share of the whole and the label of the first file
 // under way, and offers to cancel.
-std::optional<SoundExport::Failure> SoundExport::render(speech::SpeechEngine &engine, const std::vector<Item> &items,
-                                                        Progress &exporting)
+std::optional<SoundExport::Failure> SoundExport::exportAll(speech::SpeechEngine &engine, const std::vector<Item> &items,
+                                                           Progress &exporting)
 {
-    const std::size_t atOnce = std::size_t(std::max(1, engine.rendersAtOnce()));
+    const std::size_t atOnce = std::size_t(std::max(1, engine.exportsAtOnce()));
     struct Running {
         std::size_t item;
-        std::unique_ptr<speech::RenderJob> job;
+        std::unique_ptr<speech::ExportJob> job;
     };
     std::deque<Running> running;
     std::size_t started = 0;
@@ -102,17 +102,17 @@ std::optional<SoundExport::Failure> SoundExport::render(speech::SpeechEngine &en
         if (!running.empty() && !items[running.front().item].label.isEmpty())
             progress.setLabelText(items[running.front().item].label);
     };
-    QObject whileRendering;
-    QObject::connect(&progress, &QProgressDialog::canceled, &whileRendering, cancelAll);
+    QObject whileExporting;
+    QObject::connect(&progress, &QProgressDialog::canceled, &whileExporting, cancelAll);
     m_cancel = cancelAll;
     const auto exportEnded = qScopeGuard([this] { m_cancel = nullptr; });
 
     for (;;) {
         while (running.size() < atOnce && started < items.size() && !failure && !exporting.cancelled) {
             const Item &item = items[started];
-            auto job = engine.startRender(item.content, item.path, item.tags);
-            QObject::connect(job.get(), &speech::RenderJob::progressChanged, &loop, show);
-            QObject::connect(job.get(), &speech::RenderJob::finished, &loop, &QEventLoop::quit);
+            auto job = engine.startExport(item.content, item.path, item.tags);
+            QObject::connect(job.get(), &speech::ExportJob::progressChanged, &loop, show);
+            QObject::connect(job.get(), &speech::ExportJob::finished, &loop, &QEventLoop::quit);
             running.push_back({started++, std::move(job)});
         }
         if (running.empty())
@@ -120,9 +120,9 @@ std::optional<SoundExport::Failure> SoundExport::render(speech::SpeechEngine &en
         show();
         if (std::none_of(running.begin(), running.end(), [](const Running &r) { return r.job->isFinished(); }))
             loop.exec();
-        // An ended render is taken once its file is whole or gone; a cancel,
+        // An ended export is taken once its file is whole or gone; a cancel,
         // from the dialog or from a close, is no failure and starts nothing
-        // more, even when it came too late to stop its render.
+        // more, even when it came too late to stop it.
         for (auto it = running.begin(); it != running.end();) {
             if (!it->job->isFinished()) {
                 ++it;

@@ -15,7 +15,7 @@
 
 namespace app {
 
-// Sound files made from the text: renders them with the speech engine, as
+// Sound files made from the text: exports them with the speech engine, as
 // many at once as the engine does best, behind a progress with 取消 that the
 // window keeps repainting under. One export at a time; a close of the window
 // cancels it (see cancel()).
@@ -42,8 +42,8 @@ public:
     // again after it.
     SoundExport(QWidget &window, std::function<void(bool)> startable);
 
-    // Renders `items` in their order with the engine as it is set up, and
-    // returns once every render started has ended: the first failure, or
+    // Exports `items` in their order with the engine as it is set up, and
+    // returns once every export started has ended: the first failure, or
     // nothing when all were written or the person cancelled (then none is
     // left half written). `label` shows until the first item's own.
     Result run(speech::SpeechEngine &engine, const std::vector<Item> &items, const QString &label);
@@ -53,7 +53,7 @@ public:
 
 private:
     class Progress;
-    std::optional<Failure> render(speech::SpeechEngine &engine, const std::vector<Item> &items, Progress &progress);
+    std::optional<Failure> exportAll(speech::SpeechEngine &engine, const std::vector<Item> &items, Progress &progress);
 
     QWidget &m_window;
     std::function<void(bool)> m_startable;

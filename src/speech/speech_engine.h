@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speech/render_job.h"
+#include "speech/export_job.h"
 #include "speech/sound_tags.h"
 #include "speech/voice.h"
 
@@ -55,19 +55,19 @@ public:
     // −12 … 8; 0 is the engine's normal speed. Speech under way changes
     // speed with its next piece.
     virtual void setRate(int rate) = 0;
-    // Starts rendering the whole text, with the current voice and rate, as
+    // Starts exporting the whole text, with the current voice and rate, as
     // a sound file at `path`, and returns at once: MP3 for a name ending in
-    // ".mp3", Opus for ".opus" or ".ogg", WAV for any other; see RenderJob, whose
+    // ".mp3", Opus for ".opus" or ".ogg", WAV for any other; see ExportJob, whose
     // wait() serves callers that want to block. Speech under way pauses
-    // meanwhile and then goes on, unless the engine renders beside it (see
-    // rendersAtOnce()).
+    // meanwhile and then goes on, unless the engine exports beside it (see
+    // exportsAtOnce()).
     // `tags` go into the file's tags as far as its format holds them.
-    virtual std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path,
+    virtual std::unique_ptr<ExportJob> startExport(const QString &text, const QString &path,
                                                    const SoundTags &tags = {}) = 0;
-    // How many renders go on side by side at best; those started beyond
+    // How many exports go on side by side at best; those started beyond
     // wait their turn. Files of their own, such as a book's chapters, are
     // done sooner when as many are under way at once.
-    virtual int rendersAtOnce() const { return 1; }
+    virtual int exportsAtOnce() const { return 1; }
 
     State state() const { return m_state; }
     // What went wrong last; kept until something else goes wrong.

@@ -43,7 +43,7 @@ class ChapterListTest : public QObject, MainWindowFixture {
         prompts->fileAnswers.push_back(runtime::FileChoice{folder, type});
         chooseFromMenu(QStringLiteral("按章节导出声音…"), std::move(meanwhile));
     }
-    Calls renders() const { return callsNamed("startRender"); }
+    Calls renders() const { return callsNamed("startExport"); }
 
     void ctrlL() { key(Qt::CTRL | Qt::Key_L); }
 

@@ -221,7 +221,7 @@ private slots:
         // The text alone, without the sentences that reading adds, with the
         // voice and the speed the window shows.
         QCOMPARE(calls,
-                 (Calls{{"selectVoice", {"普通话"}}, {"setRate", {"5"}}, {"startRender", {"abc", path("声音.wav")}}}));
+                 (Calls{{"selectVoice", {"普通话"}}, {"setRate", {"5"}}, {"startExport", {"abc", path("声音.wav")}}}));
         // Done, where and how long: the progress going away says nothing.
         QVERIFY2(window->控件().标签1->text().startsWith("声音文件已导出到 " + path("声音.wav") + "，用时 "),
                  qPrintable(window->控件().标签1->text()));
@@ -253,7 +253,7 @@ private slots:
         prompts->fileAnswers.push_back(FileChoice{path(name), filterIndex});
         window->控件().导出->click();
         QCOMPARE(prompts->dialogFilters.back().first(), QStringLiteral("Ar-vex朗读声音文件 (*.wav)"));
-        QCOMPARE(calls.back(), (RecordingEngine::Call{"startRender", {"abc", path(rendered)}}));
+        QCOMPARE(calls.back(), (RecordingEngine::Call{"startExport", {"abc", path(rendered)}}));
     }
 
     void speech_export_declined_or_cancelled_renders_nothing_data()

@@ -43,7 +43,7 @@ private slots:
         window->控件().导出->click();
         QCOMPARE(prompts.messages.size(), 1u); // the question, and no failure
 
-        QVERIFY(state.语音对象->startRender("abc", dir.filePath("direct.wav"))->wait());
+        QVERIFY(state.语音对象->startExport("abc", dir.filePath("direct.wav"))->wait());
         const double exported = secondsOf(dir.filePath("abc.wav"));
         const double direct = secondsOf(dir.filePath("direct.wav"));
         QVERIFY2(direct > 0.1, qPrintable(QString::number(direct)));

@@ -266,7 +266,7 @@ private slots:
         QVERIFY(engine->pause());
 
         QTemporaryDir dir;
-        QVERIFY(engine->startRender(kSentence, dir.filePath(QStringLiteral("声音.wav")))->wait());
+        QVERIFY(engine->startExport(kSentence, dir.filePath(QStringLiteral("声音.wav")))->wait());
         QTest::qWait(kLateNewsMs);
         QCOMPARE(engine->state(), State::Paused);
 
@@ -316,10 +316,10 @@ private slots:
         QSignalSpy changes(engine.get(), &SpeechEngine::stateChanged);
 
         // With every tag, as a chapter export gives them.
-        auto job = engine->startRender(
+        auto job = engine->startExport(
             kSentence, path, {QStringLiteral("第一章"), QStringLiteral("书"), QStringLiteral("普通话"), 1, 2});
         QVERIFY(job);
-        QSignalSpy finished(job.get(), &speech::RenderJob::finished);
+        QSignalSpy finished(job.get(), &speech::ExportJob::finished);
         QCOMPARE(job->wait(), written);
         QVERIFY(job->isFinished());
         QCOMPARE(job->succeeded(), written);
@@ -365,7 +365,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(engine->state(), State::Error, 10000);
 
         // Files need no sound server.
-        QVERIFY(engine->startRender(kSentence, dir.filePath(QStringLiteral("声音.wav")))->wait());
+        QVERIFY(engine->startExport(kSentence, dir.filePath(QStringLiteral("声音.wav")))->wait());
     }
 
     void dataMissing_data() { engines(); }
@@ -412,7 +412,7 @@ private slots:
         QCOMPARE(statesSeen(changes), (QList<State>{State::Error, State::Ready}));
 
         const QString path = dir.filePath(QStringLiteral("声音.wav"));
-        auto job = engine->startRender(kShortText, path);
+        auto job = engine->startExport(kShortText, path);
         QVERIFY(!job->wait());
         QVERIFY(!job->errorString().isEmpty());
         QVERIFY(!QFileInfo::exists(path));

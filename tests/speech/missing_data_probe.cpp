@@ -23,7 +23,7 @@ int main(int argc, char **argv)
     const bool spoke = engine->speak(QStringLiteral("你好"));
     engine->stop();
     engine->setRate(3);
-    const auto render = engine->startRender(QStringLiteral("你好"), QString::fromLocal8Bit(argv[2]));
+    const auto render = engine->startExport(QStringLiteral("你好"), QString::fromLocal8Bit(argv[2]));
     const bool rendered = render->wait();
     std::printf("prepare=%d voices=%d speak=%d file=%d error=%s\n", prepared, int(voices.size()), spoke, rendered,
                 qPrintable(render->errorString()));

@@ -98,7 +98,7 @@ private slots:
         QVERIFY(engine->speak(kSentence));
         engine->stop();
         QVERIFY(engine->speak(kSentence.repeated(20)));
-        auto job = engine->startRender(kSentence, dir.filePath(QStringLiteral("meanwhile.wav")));
+        auto job = engine->startExport(kSentence, dir.filePath(QStringLiteral("meanwhile.wav")));
         QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), 15000);
         QVERIFY(job->succeeded());
 

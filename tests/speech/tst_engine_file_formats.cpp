@@ -199,7 +199,7 @@ private slots:
         QVERIFY2(m_engine->prepare(), qPrintable(m_engine->errorString()));
         QVERIFY(m_reference.isValid());
         const QString wav = m_reference.filePath(QStringLiteral("reference.wav"));
-        const auto job = m_engine->startRender(kChinese, wav);
+        const auto job = m_engine->startExport(kChinese, wav);
         QVERIFY2(job->wait(), qPrintable(job->errorString()));
         const auto decoded = decode(wav);
         QVERIFY(decoded);
@@ -237,7 +237,7 @@ private slots:
         QFETCH(int, subtype);
         QFETCH(int, rate);
         const QString path = m_dir->filePath(name);
-        const auto job = m_engine->startRender(kChinese, path, kChapterTags);
+        const auto job = m_engine->startExport(kChinese, path, kChapterTags);
         QVERIFY2(job->wait(), qPrintable(job->errorString()));
         QCOMPARE(entriesOf(m_dir->path()), QStringList{name});
         const auto file = decode(path);
@@ -276,7 +276,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, major);
         const QString path = m_dir->filePath(name);
-        const auto job = m_engine->startRender(QStringLiteral("你好。"), path);
+        const auto job = m_engine->startExport(QStringLiteral("你好。"), path);
         QVERIFY2(job->wait(), qPrintable(job->errorString()));
         const auto file = decode(path);
         QVERIFY(file);
@@ -361,7 +361,7 @@ private slots:
         for (int i = 0; i < 400; ++i)
             book += kChinese;
         std::vector<double> shares;
-        const auto job = m_engine->startRender(book, m_dir->filePath(name));
+        const auto job = m_engine->startExport(book, m_dir->filePath(name));
         const bool ok = job->wait([&](double share) {
             shares.push_back(share);
             return share <= 0; // cancel once anything was rendered
@@ -375,7 +375,7 @@ private slots:
     void missingFolderFails()
     {
         QFETCH(QString, name);
-        const auto job = m_engine->startRender(kChinese, m_dir->filePath(QStringLiteral("missing/") + name));
+        const auto job = m_engine->startExport(kChinese, m_dir->filePath(QStringLiteral("missing/") + name));
         QVERIFY(!job->wait());
         const QString folder = QFileInfo(m_dir->path()).absoluteFilePath() + QStringLiteral("/missing");
         QVERIFY2(job->errorString().startsWith(QStringLiteral("无法在文件夹 %1 中新建文件：").arg(folder)),

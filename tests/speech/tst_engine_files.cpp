@@ -81,7 +81,7 @@ private slots:
         for (int rate : {-12, 0, 8}) {
             m_engine->setRate(rate);
             const QString path = m_dir->filePath(QStringLiteral("%1_%2.wav").arg(QTest::currentDataTag()).arg(rate));
-            const auto job = m_engine->startRender(text, path);
+            const auto job = m_engine->startExport(text, path);
             QVERIFY2(job->wait(), qPrintable(job->errorString()));
             const auto file = inspect(path);
             QVERIFY2(file, qPrintable(path + QStringLiteral(" is no sound file sox can read")));
@@ -113,7 +113,7 @@ private slots:
         for (int rate = -6; rate >= -12; --rate) {
             m_engine->setRate(rate);
             const QString path = m_dir->filePath(QStringLiteral("slow%1.wav").arg(rate));
-            const auto job = m_engine->startRender(kChinese, path);
+            const auto job = m_engine->startExport(kChinese, path);
             QVERIFY2(job->wait(), qPrintable(job->errorString()));
             const auto file = inspect(path);
             QVERIFY2(file, qPrintable(path + QStringLiteral(" is no sound file sox can read")));
@@ -151,7 +151,7 @@ private slots:
         QFETCH(QString, reason);
         QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("taken")));
         const QStringList before = entriesOf(m_dir->path());
-        const auto job = m_engine->startRender(kChinese, m_dir->filePath(target));
+        const auto job = m_engine->startExport(kChinese, m_dir->filePath(target));
         QVERIFY(!job->wait());
         // The window shows the reason under the path: plain words naming
         // what could not be done, the system's detail after the colon.
@@ -177,7 +177,7 @@ private slots:
         for (int i = 0; i < 400; ++i)
             book += kChinese;
         std::vector<double> shares;
-        const bool ok = m_engine->startRender(book, path)->wait([&](double share) {
+        const bool ok = m_engine->startExport(book, path)->wait([&](double share) {
             shares.push_back(share);
             return share <= 0; // cancel once anything was rendered
         });
@@ -197,9 +197,9 @@ private slots:
         for (int i = 0; i < 200; ++i)
             book += kChinese + QStringLiteral(" Hello world. ");
         const QString path = m_dir->filePath(QStringLiteral("job.wav"));
-        auto job = m_engine->startRender(book, path);
-        QSignalSpy progress(job.get(), &speech::RenderJob::progressChanged);
-        QSignalSpy finished(job.get(), &speech::RenderJob::finished);
+        auto job = m_engine->startExport(book, path);
+        QSignalSpy progress(job.get(), &speech::ExportJob::progressChanged);
+        QSignalSpy finished(job.get(), &speech::ExportJob::finished);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
         QCOMPARE(finished.at(0).at(0).toBool(), true);
         QVERIFY(job->succeeded());

@@ -213,7 +213,7 @@ private slots:
         // Rendering needs no server.
         QTemporaryDir dir;
         const QString wav = dir.filePath(QStringLiteral("away.wav"));
-        const auto job = engine->startRender(kSentence, wav);
+        const auto job = engine->startExport(kSentence, wav);
         QVERIFY2(job->wait(), qPrintable(job->errorString()));
         QVERIFY2(QFileInfo(wav).size() > 22050, qPrintable(QString::number(QFileInfo(wav).size())));
 

@@ -6,7 +6,7 @@
 #include "speech/espeak/espeak_synthesizer.h"
 #include "speech/espeak/render_farm.h"
 #include "speech/espeak/render_records.h"
-#include "speech/render_job.h"
+#include "speech/export_job.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -217,13 +217,13 @@ private slots:
         const auto engine = backend.makeEngine();
         QVERIFY(engine->prepare());
         const int lanes = RenderFarm(kRenderProcess, {}, {}).lanes();
-        QCOMPARE(engine->rendersAtOnce(), lanes);
+        QCOMPARE(engine->exportsAtOnce(), lanes);
         if (lanes < 2)
             QSKIP("one core: renders take turns");
         QTemporaryDir dir;
         const QString text = kText.repeated(6);
-        const auto first = engine->startRender(text, dir.filePath(QStringLiteral("first.wav")));
-        const auto second = engine->startRender(text, dir.filePath(QStringLiteral("second.wav")));
+        const auto first = engine->startExport(text, dir.filePath(QStringLiteral("first.wav")));
+        const auto second = engine->startExport(text, dir.filePath(QStringLiteral("second.wav")));
         // Each render has its own render processes: more than one render's
         // worth at a time means both were under way.
         int most = 0;
@@ -258,7 +258,7 @@ private slots:
         const auto engine = backend.makeEngine();
         QVERIFY(engine->prepare());
         const QString wav = dir.filePath(QStringLiteral("out.wav"));
-        const auto job = engine->startRender(kText, wav);
+        const auto job = engine->startExport(kText, wav);
         QVERIFY(!job->wait());
         QVERIFY2(job->errorString().contains(QStringLiteral("进程被信号 9 终止")), qPrintable(job->errorString()));
         QVERIFY(!QFile::exists(wav));

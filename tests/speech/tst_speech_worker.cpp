@@ -7,7 +7,7 @@
 #include "holding_output.h"
 #include "speech/espeak/sound_file_writer.h"
 #include "speech/espeak/speech_worker.h"
-#include "speech/render_ticket.h"
+#include "speech/export_ticket.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -270,7 +270,7 @@ private slots:
         QVERIFY(text.size() > 3 * SpeechWorker::kRenderPieceMax);
         auto ticket = m_worker->render(text, path);
         QTRY_VERIFY_WITH_TIMEOUT(ticket->snapshot().done, 5000);
-        const RenderTicket::Snapshot end = ticket->snapshot();
+        const ExportTicket::Snapshot end = ticket->snapshot();
         QVERIFY(!end.ok);
         QVERIFY(!end.error.isEmpty());
         QVERIFY(!QFileInfo::exists(path));
@@ -303,7 +303,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("quiet.wav"));
         auto ticket = m_worker->render(text, path);
         QTRY_VERIFY_WITH_TIMEOUT(ticket->snapshot().done, 5000);
-        const RenderTicket::Snapshot end = ticket->snapshot();
+        const ExportTicket::Snapshot end = ticket->snapshot();
         QCOMPARE(end.ok, written);
         QCOMPARE(end.error.isEmpty(), written);
         QCOMPARE(QFileInfo::exists(path), written);

@@ -6,7 +6,7 @@
 #include "holding_output.h"
 #include "speech/espeak/espeak_synthesizer.h"
 #include "speech/espeak/speech_worker.h"
-#include "speech/render_ticket.h"
+#include "speech/export_ticket.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

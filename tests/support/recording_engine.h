@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speech/render_ticket.h"
+#include "speech/export_ticket.h"
 #include "speech/speech_engine.h"
 #include "speech/system_volume.h"
 
@@ -118,13 +118,13 @@ public:
     // folder does not exist.
     // Tags, when given, are kept after the path as title, album, artist and
     // track ("3/120").
-    std::unique_ptr<speech::RenderJob> startRender(const QString &text, const QString &path,
+    std::unique_ptr<speech::ExportJob> startExport(const QString &text, const QString &path,
                                                    const speech::SoundTags &tags = {}) override
     {
-        record(QStringLiteral("startRender"),
+        record(QStringLiteral("startExport"),
                tags.isEmpty() ? QStringList{text, path}
                               : QStringList{text, path, tags.title, tags.album, tags.artist, tags.track()});
-        lastRender = std::make_shared<speech::RenderTicket>();
+        lastRender = std::make_shared<speech::ExportTicket>();
         openRenders.push_back(lastRender);
         const QDir folder = QFileInfo(path).absoluteDir();
         if (!broken.isEmpty())
@@ -133,10 +133,10 @@ public:
             lastRender->complete(false, QStringLiteral("no folder %1").arg(folder.path()));
         else if (finishRenders)
             lastRender->complete(renderOk, renderOk ? QString() : QStringLiteral("render failed"));
-        return std::make_unique<speech::RenderJob>(lastRender);
+        return std::make_unique<speech::ExportJob>(lastRender);
     }
     void setRate(int rate) override { record(QStringLiteral("setRate"), {QString::number(rate)}); }
-    int rendersAtOnce() const override { return atOnce; }
+    int exportsAtOnce() const override { return atOnce; }
 
     // The speech under way ends by itself: all heard, or, with a reason,
     // cut short because it could not be played.
@@ -153,9 +153,9 @@ public:
 
     bool finishRenders = true;
     bool renderOk = true;
-    std::shared_ptr<speech::RenderTicket> lastRender;
+    std::shared_ptr<speech::ExportTicket> lastRender;
     // Every render started, in order, whether ended or not.
-    std::vector<std::shared_ptr<speech::RenderTicket>> openRenders;
+    std::vector<std::shared_ptr<speech::ExportTicket>> openRenders;
     int atOnce = 1;
     // Milliseconds a speech lasts before it ends by itself; below 0 it
     // lasts until endSpeech() or stop().

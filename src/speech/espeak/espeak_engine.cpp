@@ -4,7 +4,7 @@
 #include "speech/espeak/pulse_output.h"
 #include "speech/espeak/pulse_system_volume.h"
 #include "speech/espeak/speech_worker.h"
-#include "speech/render_ticket.h"
+#include "speech/export_ticket.h"
 
 #include <algorithm>
 
@@ -103,17 +103,17 @@ public:
         return true;
     }
 
-    int rendersAtOnce() const override { return m_worker.rendersAtOnce(); }
+    int exportsAtOnce() const override { return m_worker.exportsAtOnce(); }
 
-    std::unique_ptr<RenderJob> startRender(const QString &text, const QString &path,
+    std::unique_ptr<ExportJob> startExport(const QString &text, const QString &path,
                                            const SoundTags &tags = {}) override
     {
         if (!prepare()) {
-            auto failed = std::make_shared<RenderTicket>();
+            auto failed = std::make_shared<ExportTicket>();
             failed->complete(false, errorString());
-            return std::make_unique<RenderJob>(failed);
+            return std::make_unique<ExportJob>(failed);
         }
-        return std::make_unique<RenderJob>(m_worker.render(text, path, tags));
+        return std::make_unique<ExportJob>(m_worker.render(text, path, tags));
     }
 
     void setRate(int rate) override { m_worker.setRateStep(rate); }

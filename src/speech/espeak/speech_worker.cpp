@@ -1,7 +1,7 @@
 #include "speech/espeak/speech_worker.h"
 
 #include "speech/espeak/sound_file_writer.h"
-#include "speech/render_ticket.h"
+#include "speech/export_ticket.h"
 
 #include <algorithm>
 
@@ -93,9 +93,9 @@ void SpeechWorker::pause() { m_output->hold(); }
 
 void SpeechWorker::resume() { m_output->release(); }
 
-std::shared_ptr<RenderTicket> SpeechWorker::render(const QString &text, const QString &path, const SoundTags &tags)
+std::shared_ptr<ExportTicket> SpeechWorker::render(const QString &text, const QString &path, const SoundTags &tags)
 {
-    auto ticket = std::make_shared<RenderTicket>();
+    auto ticket = std::make_shared<ExportTicket>();
     const bool onEveryCore = m_farm && m_farm->available();
     {
         std::lock_guard lock(m_mutex);
@@ -109,7 +109,7 @@ std::shared_ptr<RenderTicket> SpeechWorker::render(const QString &text, const QS
     return ticket;
 }
 
-int SpeechWorker::rendersAtOnce() const { return m_farm && m_farm->available() ? m_farm->lanes() : 1; }
+int SpeechWorker::exportsAtOnce() const { return m_farm && m_farm->available() ? m_farm->lanes() : 1; }
 
 bool SpeechWorker::renderCanStart() const
 {
@@ -334,7 +334,7 @@ void SpeechWorker::speakPiece(SpeakTask &task, const Settings &settings)
 
 void SpeechWorker::renderFile(RenderTask &task)
 {
-    RenderTicket &ticket = *task.ticket;
+    ExportTicket &ticket = *task.ticket;
     if (!m_ready) {
         ticket.complete(false, m_startError);
         return;

@@ -19,7 +19,7 @@
 
 namespace speech {
 
-class RenderTicket;
+class ExportTicket;
 
 // The one thread that owns the synthesiser. Speech is synthesised a piece
 // at a time straight into the playback output, which holds back the worker
@@ -65,11 +65,11 @@ public:
     void resume();
     // Renders the text to a sound file whose format follows the name's
     // extension (see SoundFileWriter), with `tags` in it.
-    std::shared_ptr<RenderTicket> render(const QString &text, const QString &path, const SoundTags &tags = {});
+    std::shared_ptr<ExportTicket> render(const QString &text, const QString &path, const SoundTags &tags = {});
     // Renders on every core run on threads of their own, beside speech and
     // beside each other, as many at once as there are render processes per
     // render; others take turns with speech on this worker.
-    int rendersAtOnce() const;
+    int exportsAtOnce() const;
 
     // Longest pieces handed to the synthesiser at once.
     static constexpr qsizetype kSpeechPieceMax = 300;
@@ -101,7 +101,7 @@ private:
         std::uint64_t generation;
     };
     struct RenderTask {
-        std::shared_ptr<RenderTicket> ticket;
+        std::shared_ptr<ExportTicket> ticket;
         QString text;
         QString path;
         SoundTags tags;

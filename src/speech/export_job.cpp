@@ -1,43 +1,43 @@
-#include "speech/render_job.h"
+#include "speech/export_job.h"
 
-#include "speech/render_ticket.h"
+#include "speech/export_ticket.h"
 
 #include <QMetaObject>
 
 namespace speech {
 
-RenderJob::RenderJob(std::shared_ptr<RenderTicket> ticket, QObject *parent)
+ExportJob::ExportJob(std::shared_ptr<ExportTicket> ticket, QObject *parent)
     : QObject(parent)
     , m_ticket(std::move(ticket))
 {
     // The listener runs on the worker; it only posts to this object's
     // thread, and it is removed before this object goes away.
-    m_ticket->setListener([this] { QMetaObject::invokeMethod(this, &RenderJob::deliver, Qt::QueuedConnection); });
+    m_ticket->setListener([this] { QMetaObject::invokeMethod(this, &ExportJob::deliver, Qt::QueuedConnection); });
 }
 
-RenderJob::~RenderJob()
+ExportJob::~ExportJob()
 {
     m_ticket->setListener({});
     m_ticket->cancel();
 }
 
-void RenderJob::cancel() { m_ticket->cancel(); }
+void ExportJob::cancel() { m_ticket->cancel(); }
 
-bool RenderJob::cancelRequested() const { return m_ticket->cancelled(); }
+bool ExportJob::cancelRequested() const { return m_ticket->cancelled(); }
 
-bool RenderJob::isFinished() const { return m_ticket->snapshot().done; }
+bool ExportJob::isFinished() const { return m_ticket->snapshot().done; }
 
-bool RenderJob::succeeded() const
+bool ExportJob::succeeded() const
 {
     const auto s = m_ticket->snapshot();
     return s.done && s.ok;
 }
 
-double RenderJob::progress() const { return m_ticket->snapshot().share; }
+double ExportJob::progress() const { return m_ticket->snapshot().share; }
 
-QString RenderJob::errorString() const { return m_ticket->snapshot().error; }
+QString ExportJob::errorString() const { return m_ticket->snapshot().error; }
 
-void RenderJob::deliver()
+void ExportJob::deliver()
 {
     m_ticket->newsTaken();
     const auto s = m_ticket->snapshot();
@@ -51,7 +51,7 @@ void RenderJob::deliver()
     }
 }
 
-bool RenderJob::wait(const RenderProgress &progress)
+bool ExportJob::wait(const ExportProgress &progress)
 {
     using namespace std::chrono_literals;
     for (;;) {

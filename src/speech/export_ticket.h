@@ -10,9 +10,9 @@
 
 namespace speech {
 
-// The state of one render to a file, shared between the worker that does it
-// and the RenderJob that shows it: progress, outcome and a cancel flag.
-class RenderTicket {
+// The state of one export to a file, shared between the worker that does it
+// and the ExportJob that shows it: progress, outcome and a cancel flag.
+class ExportTicket {
 public:
     struct Snapshot {
         double share = 0;
@@ -33,7 +33,7 @@ public:
     void waitForChange(std::chrono::milliseconds timeout);
     // Called from the worker, lock held, when there is news; while one call
     // is not yet acknowledged by newsTaken() no further call is made, so a
-    // fast render does not flood the owner with notifications.
+    // fast export does not flood the owner with notifications.
     void setListener(std::function<void()> listener);
     void newsTaken();
 

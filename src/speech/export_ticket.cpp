@@ -1,8 +1,8 @@
-#include "speech/render_ticket.h"
+#include "speech/export_ticket.h"
 
 namespace speech {
 
-void RenderTicket::notifyLocked()
+void ExportTicket::notifyLocked()
 {
     ++m_version;
     m_changed.notify_all();
@@ -12,7 +12,7 @@ void RenderTicket::notifyLocked()
     }
 }
 
-void RenderTicket::report(double share)
+void ExportTicket::report(double share)
 {
     std::lock_guard lock(m_mutex);
     if (m_state.done || share <= m_state.share)
@@ -21,7 +21,7 @@ void RenderTicket::report(double share)
     notifyLocked();
 }
 
-void RenderTicket::complete(bool ok, const QString &error)
+void ExportTicket::complete(bool ok, const QString &error)
 {
     std::lock_guard lock(m_mutex);
     if (m_state.done)
@@ -34,20 +34,20 @@ void RenderTicket::complete(bool ok, const QString &error)
     notifyLocked();
 }
 
-RenderTicket::Snapshot RenderTicket::snapshot() const
+ExportTicket::Snapshot ExportTicket::snapshot() const
 {
     std::lock_guard lock(m_mutex);
     return m_state;
 }
 
-void RenderTicket::waitForChange(std::chrono::milliseconds timeout)
+void ExportTicket::waitForChange(std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(m_mutex);
     const unsigned seen = m_version;
     m_changed.wait_for(lock, timeout, [&] { return m_version != seen; });
 }
 
-void RenderTicket::setListener(std::function<void()> listener)
+void ExportTicket::setListener(std::function<void()> listener)
 {
     std::lock_guard lock(m_mutex);
     m_listener = std::move(listener);
@@ -58,7 +58,7 @@ void RenderTicket::setListener(std::function<void()> listener)
     }
 }
 
-void RenderTicket::newsTaken()
+void ExportTicket::newsTaken()
 {
     std::lock_guard lock(m_mutex);
     m_newsPending = false;

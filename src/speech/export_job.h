@@ -8,21 +8,21 @@
 
 namespace speech {
 
-class RenderTicket;
+class ExportTicket;
 
-// Share of the text rendered so far, 0 … 1; returning false cancels.
-using RenderProgress = std::function<bool(double share)>;
+// Share of the text exported so far, 0 … 1; returning false cancels.
+using ExportProgress = std::function<bool(double share)>;
 
-// A render to a WAV file running on the engine's worker. Lives on the thread
+// An export to a sound file running on the engine's worker. Lives on the thread
 // that started it and reports there through its signals, so a window can
 // show a progress dialog and keep repainting while the file is written.
-// Dropping the job cancels the render; a failed or cancelled render leaves
+// Dropping the job cancels the export; a failed or cancelled export leaves
 // no file at the chosen path.
-class RenderJob : public QObject {
+class ExportJob : public QObject {
     Q_OBJECT
 public:
-    explicit RenderJob(std::shared_ptr<RenderTicket> ticket, QObject *parent = nullptr);
-    ~RenderJob() override;
+    explicit ExportJob(std::shared_ptr<ExportTicket> ticket, QObject *parent = nullptr);
+    ~ExportJob() override;
 
     void cancel();
     // Whether a cancel was asked for, by cancel() or by wait()'s progress.
@@ -32,10 +32,10 @@ public:
     double progress() const;
     QString errorString() const;
 
-    // Blocks until the render ends; true when the file is complete. Calls
+    // Blocks until the export ends; true when the file is complete. Calls
     // `progress` on this thread whenever the share grew and at least every
     // 50 ms, so it can keep an event loop going; returning false cancels.
-    bool wait(const RenderProgress &progress = {});
+    bool wait(const ExportProgress &progress = {});
 
 signals:
     void progressChanged(double share);
@@ -44,7 +44,7 @@ signals:
 private:
     void deliver();
 
-    std::shared_ptr<RenderTicket> m_ticket;
+    std::shared_ptr<ExportTicket> m_ticket;
     double m_shownShare = 0;
     bool m_finishedShown = false;
 };
