@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/chapter_window.h"
 #include "app/process_state.h"
 #include "app/reading_follower.h"
 #include "app/reading_view.h"
@@ -32,6 +31,7 @@ class 主窗口设计;
 
 namespace app {
 
+class ChapterList;
 class 设置窗口;
 
 // The start-up window: the text to read, the voice list, the speed slider
@@ -170,11 +170,9 @@ private:
     void 恢复窗口位置();
     void 记住窗口位置();
 
-    // The chapters of the box's text, their window and their export
+    // The chapters of the box's text: their list and their export
     // (main_window_chapters.cpp).
-    void 章节目录_被触发(); // Ctrl+L
-    void 查找章节();
-    void 显示章节(const std::vector<text::Chapter> &chapters);
+    void 章节目录_被触发();   // Ctrl+L
     void 按章节导出_被触发(); // "按章节导出声音…", Ctrl+Shift+E
 
     // Files in and out (main_window_files.cpp).
@@ -213,9 +211,7 @@ private:
     QAction *m_importAction = nullptr; // Ctrl+O
     QAction *章节目录 = nullptr;
     QAction *章节导出 = nullptr;
-    QPointer<章节目录窗口> 章节窗口; // while it is open
-    QTimer 章节计时;                 // a while after the last change
-    quint64 章节代 = 0;              // the text the last search was for
+    ChapterList *m_chapters = nullptr; // owned by the window
     std::unique_ptr<Ui::主窗口设计> m_ui;
     runtime::Announcer m_announcer{*this};
     SoundExport m_soundExport;

@@ -2,6 +2,7 @@
 // the last reading stopped, and the sentence being heard highlighted. Pause
 // and "go on" have a button of their own; the rest live in the box's
 // context menu and on function keys.
+#include "app/chapter_list.h"
 #include "app/main_window.h"
 #include "runtime/prompts.h"
 #include "speech/reading/status_rules.h"
@@ -40,17 +41,17 @@ void 主窗口::设置朗读动作()
     connect(从光标处, &QAction::triggered, this, &主窗口::从光标处朗读_被触发);
     connect(选中内容, &QAction::triggered, this, &主窗口::朗读选中内容_被触发);
     connect(从上次停止处, &QAction::triggered, this, &主窗口::从上次停止处继续_被触发);
+    ChapterList::Hooks chapters;
+    chapters.content = [this] { return 文本内容(); };
+    chapters.readingKeys = [this](QWidget &window) { 加入朗读按键(window); };
+    chapters.placeCaret = [this](qsizetype position) { 定位到(position); };
+    chapters.readFrom = [this](qsizetype position) { 从位置朗读(position); };
+    m_chapters = new ChapterList(*this, std::move(chapters));
+    connect(m_ui->文本, &QPlainTextEdit::textChanged, m_chapters, &ChapterList::textChanged);
     章节目录 = 动作(this, QStringLiteral("章节目录"), QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(章节目录, &QAction::triggered, this, &主窗口::章节目录_被触发);
     章节导出 = 动作(this, QStringLiteral("按章节导出声音…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     connect(章节导出, &QAction::triggered, this, &主窗口::按章节导出_被触发);
-    章节计时.setSingleShot(true);
-    章节计时.setInterval(300);
-    connect(&章节计时, &QTimer::timeout, this, &主窗口::查找章节);
-    connect(m_ui->文本, &QPlainTextEdit::textChanged, this, [this] {
-        if (章节窗口)
-            章节计时.start();
-    });
     m_ui->文本->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ui->文本, &QWidget::customContextMenuRequested, this, &主窗口::文本_菜单被请求);
     connect(m_ui->文本, &QPlainTextEdit::selectionChanged, this, &主窗口::更新朗读动作);
@@ -188,8 +189,7 @@ void 主窗口::语音_读到(qsizetype position, qsizetype)
     // Going on starts with the sentence the voice was in, not inside it.
     const bool inSentence = m_follower->sentenceBegin() <= *m_heardAt && *m_heardAt < m_follower->sentenceEnd();
     m_readingPlace.reached(inSentence ? m_follower->sentenceBegin() : *m_heardAt);
-    if (章节窗口)
-        章节窗口->标记正在朗读(*m_heardAt);
+    m_chapters->heardAt(*m_heardAt);
 }
 
 } // namespace app

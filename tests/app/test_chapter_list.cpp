@@ -3,11 +3,18 @@
 // choosing a chapter moves the cursor, Enter reads from it, the chapter
 // being read is marked, and the list follows the box's changes. The chapter
 // export makes one tagged file a chapter, a title line before the first
-// chapter heard with it.
+// chapter heard with it. On its own, beside a plain window, the list
+// stands where it leaves that window in view, searches once a while after
+// a run of changes, searches a book on a worker, and never shows a search
+// the text has moved on from.
+#include "app/chapter_list.h"
 #include "support/main_window_fixture.h"
 
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QScreen>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -19,6 +26,17 @@ const QString 小说 = QStringLiteral("红楼梦\n"
                                     "却说封肃因听见公差传唤。\n"
                                     "第3回 托内兄如海荐西宾\n"
                                     "且说雨村。");
+const QStringList 小说章节{QStringLiteral("红楼梦"), QStringLiteral("第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀"),
+                           QStringLiteral("第二回 贾夫人仙逝扬州城 冷子兴演说荣国府"),
+                           QStringLiteral("第3回 托内兄如海荐西宾")};
+
+QStringList titlesIn(app::章节目录窗口 &window)
+{
+    QStringList found;
+    for (int i = 0; i < window.列表().count(); ++i)
+        found << window.列表().item(i)->text();
+    return found;
+}
 } // namespace
 
 class ChapterListTest : public QObject, MainWindowFixture {
@@ -29,13 +47,7 @@ class ChapterListTest : public QObject, MainWindowFixture {
     {
         return static_cast<app::章节目录窗口 *>(window->findChild<QWidget *>(QStringLiteral("章节目录窗口")));
     }
-    QStringList titles()
-    {
-        QStringList found;
-        for (int i = 0; i < chapters()->列表().count(); ++i)
-            found << chapters()->列表().item(i)->text();
-        return found;
-    }
+    QStringList titles() { return titlesIn(*chapters()); }
     // "按章节导出声音…" from the box's menu, into `folder` as the type of
     // filter `type`; `meanwhile` runs while the export is under way.
     void exportChapters(const QString &folder, int type, std::function<void()> meanwhile = {})
@@ -96,10 +108,7 @@ private slots:
         ctrlL();
         QVERIFY(chapters() && chapters()->isVisible());
         QCOMPARE(chapters()->windowTitle(), QStringLiteral("章节目录"));
-        QCOMPARE(titles(),
-                 (QStringList{QStringLiteral("红楼梦"), QStringLiteral("第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀"),
-                              QStringLiteral("第二回 贾夫人仙逝扬州城 冷子兴演说荣国府"),
-                              QStringLiteral("第3回 托内兄如海荐西宾")}));
+        QCOMPARE(titles(), 小说章节);
         app::章节目录窗口 *first = chapters();
         ctrlL();
         QCOMPARE(window->findChildren<QWidget *>(QStringLiteral("章节目录窗口")).size(), 1);
@@ -319,5 +328,129 @@ private slots:
     }
 };
 
-QTEST_MAIN(ChapterListTest)
+// The list beside a plain window, with a text of the test's own.
+class ChapterListAloneTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> m_owner;
+    app::ChapterList *m_list = nullptr; // owned by m_owner
+    QString m_content;
+    int m_searches = 0; // the times the list read the text
+
+    QStringList titles() { return m_list->window() ? titlesIn(*m_list->window()) : QStringList(); }
+    // Long enough to be searched on a worker.
+    static QString book()
+    {
+        return QStringLiteral("第一回 开端\n")
+            + QStringLiteral("正文。\n").repeated(app::ChapterList::kSearchedAtOnce / 4)
+            + QStringLiteral("第二回 结局\n完。");
+    }
+
+private slots:
+    void init()
+    {
+        m_owner = std::make_unique<QWidget>();
+        m_content = 小说;
+        m_searches = 0;
+        app::ChapterList::Hooks hooks;
+        hooks.content = [this] {
+            ++m_searches;
+            return m_content;
+        };
+        hooks.readingKeys = [](QWidget &) {};
+        m_list = new app::ChapterList(*m_owner, std::move(hooks));
+    }
+    void cleanup() { m_owner.reset(); }
+
+    // Beside the window, on the right where the screen has room, else on
+    // the left.
+    void stands_beside_its_window_data()
+    {
+        QTest::addColumn<int>("left"); // the window's, from the screen's left edge
+        QTest::addColumn<bool>("onTheRight");
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("room on the right") << 20 << true;
+        QTest::newRow("room on the left only") << screen.width() - 320 << false;
+    }
+    void stands_beside_its_window()
+    {
+        QFETCH(int, left);
+        QFETCH(bool, onTheRight);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        m_owner->setGeometry(screen.left() + left, screen.top() + 40, 300, 300);
+        m_list->open(std::nullopt);
+        const QRect owner = m_owner->frameGeometry();
+        const QRect list = m_list->window()->frameGeometry();
+        if (onTheRight)
+            QVERIFY(list.left() > owner.right() && list.right() <= screen.right());
+        else
+            QVERIFY(list.right() < owner.left() && list.left() >= screen.left());
+    }
+
+    // A run of changes is one search, after the last of them; the list
+    // shows the text as it is then.
+    void searches_once_after_a_run_of_changes()
+    {
+        m_list->open(std::nullopt);
+        QCOMPARE(titles(), 小说章节);
+        QCOMPARE(m_searches, 1);
+        const QString ending = QStringLiteral("\n尾声\n完。");
+        for (int i = 0; i < 3; ++i) {
+            m_content += ending;
+            m_list->textChanged();
+        }
+        QCOMPARE(m_searches, 1);
+        QTRY_COMPARE(titles().size(), 小说章节.size() + 3);
+        QCOMPARE(m_searches, 2);
+    }
+
+    // A book's chapters come from a worker, so the window shows at once.
+    void searches_a_book_on_a_worker()
+    {
+        m_content = book();
+        m_list->open(std::nullopt);
+        QVERIFY(m_list->window()->isVisible());
+        QVERIFY(titles().isEmpty());
+        QTRY_COMPARE(titles(), (QStringList{QStringLiteral("第一回 开端"), QStringLiteral("第二回 结局")}));
+    }
+
+    // The book's search is held back until the text has changed and the
+    // new text's chapters are shown; its result then comes too late.
+    void drops_a_search_the_text_has_moved_on_from()
+    {
+        QThreadPool &pool = *QThreadPool::globalInstance();
+        const int threads = pool.maxThreadCount();
+        pool.setMaxThreadCount(1);
+        QSemaphore gate;
+        pool.start([&gate] { gate.acquire(); });
+        bool blocked = true;
+        const auto unblock = [&] {
+            if (!std::exchange(blocked, false))
+                return;
+            gate.release();
+            pool.waitForDone();
+            pool.setMaxThreadCount(threads);
+        };
+        auto atEnd = qScopeGuard(unblock);
+        m_content = book();
+        m_list->open(std::nullopt);
+        m_content = 小说;
+        m_list->textChanged();
+        QTRY_COMPARE(titles(), 小说章节);
+        unblock();
+        QCoreApplication::sendPostedEvents(); // the book's search ends
+        QCOMPARE(titles(), 小说章节);
+    }
+};
+
+// Two fixtures: the main window with its list, and the list on its own.
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    ChapterListTest window;
+    ChapterListAloneTest alone;
+    return QTest::qExec(&window, argc, argv) + QTest::qExec(&alone, argc, argv);
+}
 #include "test_chapter_list.moc"

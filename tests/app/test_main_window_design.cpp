@@ -5,6 +5,7 @@
 #include "support/test_platform.h"
 #include "ui_main_window.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QFontInfo>
