@@ -30,7 +30,7 @@ void 主窗口::章节目录_被触发()
         runtime::announceAsWindow(*章节窗口);
         加入朗读按键(*章节窗口);
         章节窗口->setAttribute(Qt::WA_DeleteOnClose);
-        章节窗口->定位 = [this](qsizetype position) { 定位到(position); };
+        章节窗口->定位 = [this](qsizetype position) { m_book->placeCaret(position); };
         章节窗口->朗读 = [this](qsizetype position) { 从位置朗读(position); };
         查找章节();
         // Beside the main window, where it leaves the text in view.
@@ -103,8 +103,8 @@ void 主窗口::按章节导出_被触发()
     if (extension.isEmpty())
         extension = runtime::defaultExtensionAt(types, 0); // WAV
     QString book = text::bookTitle(content);
-    if (book.isEmpty() && m_readingPlace.book())
-        book = QFileInfo(m_readingPlace.book()->path).completeBaseName();
+    if (book.isEmpty() && m_book->readingPlace().book())
+        book = QFileInfo(m_book->readingPlace().book()->path).completeBaseName();
     if (book.isEmpty())
         book = folder.dirName();
     const int count = int(chapters.size());
