@@ -84,7 +84,6 @@ QIcon 程序图标()
     , m_skinEngine(platform.makeSkinEngine())
     , 配置文件(platform.programDirectory)
     , m_backup(text::备份文件(platform.programDirectory))
-    , m_readingPlace(platform.programDirectory.file(u"reading-positions.ini"))
     , m_ui(std::make_unique<Ui::主窗口设计>())
     , m_soundExport(*this, [this](bool startable) {
         m_ui->导出->setEnabled(startable);
@@ -92,6 +91,17 @@ QIcon 程序图标()
     })
 {
     m_ui->setupUi(this);
+    m_book = std::make_unique<BookInBox>(*m_ui->文本, *m_ui->标签1,
+                                         platform.programDirectory.file(u"reading-positions.ini"),
+                                         BookInBox::Hooks{
+                                             .load = [this](const QString &path) { return 载入文件(path); },
+                                             .open = [this](const QString &path) { 打开书(path); },
+                                             .setText = [this](const QString &text) { 设置文本内容(text); },
+                                             .savedText = [this] { return m_backup.file().读取备份文本(); },
+                                             .announce = [this](const QString &text) { m_announcer.announce(text); },
+                                             .focusGoOn = [this] { m_ui->暂停->setFocus(); },
+                                             .placeChanged = [this] { 更新朗读动作(); },
+                                         });
     m_follower = new ReadingFollower(*m_ui->文本);
     设置朗读动作();
     设置按键();
@@ -207,7 +217,7 @@ void 主窗口::created()
     开始淡入();
     读取皮肤序号();
     显示欢迎文本();
-    打开上次的书();
+    m_book->reopenLast();
     恢复皮肤();
     子类化主窗口();
     注册任务栏重建消息();
@@ -244,7 +254,7 @@ void 主窗口::closeEvent(QCloseEvent *event)
         QTimer::singleShot(50, this, &QWidget::close);
         return;
     }
-    记住朗读位置(true);
+    m_book->remember(true);
     记住窗口位置();
     关闭请求();
     event->accept();

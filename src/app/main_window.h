@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/book_in_box.h"
 #include "app/process_state.h"
 #include "app/reading_follower.h"
 #include "app/reading_view.h"
 #include "app/sound_export.h"
 #include "runtime/file_dialog.h"
 #include "runtime/window_ops.h"
-#include "settings/reading_place.h"
 #include "settings/settings_file.h"
 #include "shell/notification_area.h"
 #include "skin_loader/skin_engine.h"
@@ -132,8 +132,8 @@ private:
     void 主窗口_鼠标位置被移动();
 
     // Reading along: pause, reading from the cursor, the selection or where
-    // the last reading stopped, the sentence heard highlighted, and the
-    // place reached in each imported file (main_window_reading_along.cpp).
+    // the last reading stopped, and the sentence heard highlighted
+    // (main_window_reading_along.cpp).
     void 设置朗读动作();
     void 更新朗读动作();
     void 文本_菜单被请求(const QPoint &at);
@@ -147,15 +147,6 @@ private:
     void 保持暂停提示();
     void 暂停_被单击(); // "暂 停 阅 读" / "继 续 阅 读"
     void 更新暂停按钮();
-    void 记住朗读位置(bool closing = false);
-    bool 书仍在框中() const;
-    void 定位到上次朗读位置(const QString &path);
-    void 定位到(qsizetype position);
-    void 忘记导入文件();
-    void 认出还原的书();
-    // At the start: the book open at the last close, at its place.
-    void 打开上次的书();
-    QString 上次读到提示(qsizetype position) const;
 
     // Keys that work in every window of the program (main_window_keys.cpp).
     void 设置按键();
@@ -179,8 +170,7 @@ private:
     void 按钮1_被单击(); // "导 入 TXT 文 本"
     bool 载入文件(const QString &path);
     void 打开书(const QString &path); // says so when it cannot be read
-    void 加入最近打开(QMenu &menu);
-    void 按钮9_被单击(); // "导出文本"
+    void 按钮9_被单击();              // "导出文本"
     void 导出_被单击();
     SoundExport::Result 导出(const std::vector<SoundExport::Item> &items, const QString &label);
 
@@ -205,10 +195,9 @@ private:
     QAction *从上次停止处 = nullptr;
     朗读范围 本次朗读范围;              // of the reading under way or last
     std::optional<qsizetype> m_heardAt; // in the box: the word heard last
-    // Where reading got to, and the book it is in.
-    settings::ReadingPlace m_readingPlace;
-    QAction *m_stopAction = nullptr;   // Esc
-    QAction *m_importAction = nullptr; // Ctrl+O
+    std::unique_ptr<BookInBox> m_book;  // once the box exists
+    QAction *m_stopAction = nullptr;    // Esc
+    QAction *m_importAction = nullptr;  // Ctrl+O
     QAction *章节目录 = nullptr;
     QAction *章节导出 = nullptr;
     ChapterList *m_chapters = nullptr; // owned by the window

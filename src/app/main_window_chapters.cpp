@@ -45,8 +45,8 @@ void 主窗口::按章节导出_被触发()
     if (extension.isEmpty())
         extension = runtime::defaultExtensionAt(types, 0); // WAV
     QString book = text::bookTitle(content);
-    if (book.isEmpty() && m_readingPlace.book())
-        book = QFileInfo(m_readingPlace.book()->path).completeBaseName();
+    if (book.isEmpty() && m_book->readingPlace().book())
+        book = QFileInfo(m_book->readingPlace().book()->path).completeBaseName();
     if (book.isEmpty())
         book = folder.dirName();
     const int count = int(chapters.size());

@@ -34,7 +34,7 @@ void 主窗口::打开书(const QString &path)
         警告(this, QStringLiteral("无法打开文件：") + path);
         return;
     }
-    定位到上次朗读位置(path);
+    m_book->opened(path);
 }
 
 // The file's text into the box; false, with the box as it was, when it

@@ -114,7 +114,7 @@ bool 主窗口::开始朗读(const QString &text, 朗读范围 range)
     报告(QString::fromUtf16(reading::正在朗读提示));
     m_ui->停止->setEnabled(true);
     m_ui->朗读->setEnabled(false);
-    m_readingPlace.readingStarted(range.fromTop);
+    m_book->readingPlace().readingStarted(range.fromTop);
     m_heardAt.reset();
     设为只读(true);
     m_follower->restart();
@@ -166,7 +166,7 @@ void 主窗口::进入停止状态()
     m_ui->朗读->setEnabled(true);
     m_ui->停止->setEnabled(false);
     设为只读(false);
-    记住朗读位置();
+    m_book->remember();
     m_follower->clear();
     更新朗读动作();
     焦点留在朗读按钮(buttonHadFocus);

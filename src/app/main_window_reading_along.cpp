@@ -44,7 +44,7 @@ void 主窗口::设置朗读动作()
     ChapterList::Hooks chapters;
     chapters.content = [this] { return 文本内容(); };
     chapters.readingKeys = [this](QWidget &window) { 加入朗读按键(window); };
-    chapters.placeCaret = [this](qsizetype position) { 定位到(position); };
+    chapters.placeCaret = [this](qsizetype position) { m_book->placeCaret(position); };
     chapters.readFrom = [this](qsizetype position) { 从位置朗读(position); };
     m_chapters = new ChapterList(*this, std::move(chapters));
     connect(m_ui->文本, &QPlainTextEdit::textChanged, m_chapters, &ChapterList::textChanged);
@@ -66,7 +66,7 @@ void 主窗口::更新朗读动作()
     暂停->setEnabled(reading && (state == State::Speaking || state == State::Paused));
     暂停->setText(state == State::Paused ? QStringLiteral("继续朗读") : QStringLiteral("暂停朗读"));
     选中内容->setEnabled(m_ui->文本->textCursor().hasSelection());
-    从上次停止处->setEnabled(m_readingPlace.place().has_value());
+    从上次停止处->setEnabled(m_book->readingPlace().place().has_value());
     if (m_stopAction)
         m_stopAction->setEnabled(reading);
     更新暂停按钮();
@@ -84,7 +84,7 @@ void 主窗口::更新暂停按钮()
         button.setToolTip(paused ? QStringLiteral("从暂停处继续（F6）") : QStringLiteral("暂停朗读（F6）"));
         button.setEnabled(暂停->isEnabled());
     } else {
-        const bool place = m_readingPlace.place().has_value();
+        const bool place = m_book->readingPlace().place().has_value();
         button.setText(place ? 继续标题 : 暂停标题);
         button.setToolTip(place ? QStringLiteral("从上次停止处继续（Ctrl+F5）") : QString());
         button.setEnabled(place);
@@ -111,7 +111,7 @@ void 主窗口::文本_菜单被请求(const QPoint &at)
         menu->addAction(选中内容);
     menu->addAction(从上次停止处);
     menu->addSeparator();
-    加入最近打开(*menu);
+    m_book->addRecentMenu(*menu);
     menu->addAction(章节目录);
     menu->addAction(章节导出);
     m_view->addToMenu(*menu);
@@ -123,7 +123,7 @@ void 主窗口::暂停_被触发()
     speech::SpeechEngine &engine = *m_state.语音对象;
     if (engine.state() == State::Speaking && engine.pause()) {
         报告(朗读已暂停提示);
-        记住朗读位置();
+        m_book->remember();
     } else if (engine.state() == State::Paused && engine.resume()) {
         报告(QString::fromUtf16(reading::正在朗读提示));
     }
@@ -149,7 +149,7 @@ void 主窗口::朗读选中内容_被触发()
 
 void 主窗口::从上次停止处继续_被触发()
 {
-    if (const auto place = m_readingPlace.place())
+    if (const auto place = m_book->readingPlace().place())
         从位置朗读(*place);
 }
 
@@ -188,7 +188,7 @@ void 主窗口::语音_读到(qsizetype position, qsizetype)
     m_follower->heardAt(*m_heardAt);
     // Going on starts with the sentence the voice was in, not inside it.
     const bool inSentence = m_follower->sentenceBegin() <= *m_heardAt && *m_heardAt < m_follower->sentenceEnd();
-    m_readingPlace.reached(inSentence ? m_follower->sentenceBegin() : *m_heardAt);
+    m_book->readingPlace().reached(inSentence ? m_follower->sentenceBegin() : *m_heardAt);
     m_chapters->heardAt(*m_heardAt);
 }
 

@@ -16,7 +16,8 @@ void 主窗口::按钮6_被单击()
         return;
     }
     设置文本内容({});
-    忘记导入文件();
+    m_heardAt.reset();
+    m_book->forget();
     m_ui->文本->setFocus();
 }
 
@@ -35,7 +36,8 @@ void 主窗口::按钮7_被单击()
         return;
     }
     设置文本内容(*saved);
-    认出还原的书();
+    m_heardAt.reset();
+    m_book->recogniseRestored();
 }
 
 } // namespace app

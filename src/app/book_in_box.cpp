@@ -1,0 +1,162 @@
+#include "app/book_in_box.h"
+#include "text/chapters.h"
+
+#include <QFileInfo>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+namespace app {
+namespace {
+
+const QString 已定位提示 = QStringLiteral("已定位到上次朗读的位置");
+constexpr int kRecentBooks = 10;
+constexpr int kLongestParagraphToPlace = 1'000'000;
+
+// "上次读到第五十回……，按 F5 继续": the chapter by its heading's first
+// word, or how far into the text when it has no chapters.
+QString 上次读到提示(const QString &content, qsizetype position)
+{
+    QString where;
+    for (const text::Chapter &chapter : text::findChapters(content)) {
+        if (chapter.position > position)
+            break;
+        where = chapter.title;
+    }
+    if (where.isEmpty()) {
+        const int percent = content.isEmpty() ? 0 : int(position * 100 / content.size());
+        where = QStringLiteral("全书的 %1%").arg(percent);
+    } else if (const qsizetype blank = where.indexOf(u' '); blank > 0) {
+        where = where.left(blank) + QStringLiteral("……");
+    }
+    return QStringLiteral("上次读到%1，按 F5 继续").arg(where);
+}
+
+} // namespace
+
+BookInBox::BookInBox(QPlainTextEdit &box, QLabel &statusLine, const QString &positionsFile, Hooks hooks)
+    : m_box(box)
+    , m_statusLine(statusLine)
+    , m_hooks(std::move(hooks))
+    , m_readingPlace(positionsFile)
+{}
+
+// For an imported file also in the file of reading positions, while the box
+// holds that file's text as it was opened.
+void BookInBox::remember(bool closing)
+{
+    if (!m_readingPlace.store(bookStillInBox(), closing))
+        qWarning("%s", qPrintable(QStringLiteral("无法记下朗读位置：") + m_readingPlace.errorString()));
+}
+
+// Opening a book marks the box unmodified; any edit after that, undone or
+// not, makes it another text as far as the book's place is concerned.
+bool BookInBox::bookStillInBox() const { return !m_box.document()->isModified(); }
+
+// Where the last reading of this very file got to, else the start of the
+// book.
+void BookInBox::opened(const QString &path)
+{
+    const QFileInfo file(path);
+    m_box.document()->setModified(false);
+    const auto place = m_readingPlace.openBook(file.absoluteFilePath(), file.size(), m_box.toPlainText());
+    placeCaret(place.value_or(0));
+    if (place)
+        m_statusLine.setText(已定位提示);
+    m_hooks.placeChanged();
+}
+
+void BookInBox::placeCaret(qsizetype position)
+{
+    // Putting the caret in a paragraph lays it out whole, which for one line
+    // of hundreds of megabytes takes minutes: there the caret stays.
+    QTextDocument &document = *m_box.document();
+    const QTextBlock paragraph = document.findBlock(int(position));
+    if (paragraph.isValid() && paragraph.length() > kLongestParagraphToPlace)
+        return;
+    QTextCursor cursor(&document);
+    cursor.setPosition(int(std::clamp<qsizetype>(position, 0, document.characterCount() - 1)));
+    m_box.setTextCursor(cursor);
+    // The top is in view already; centring lays out the paragraph around
+    // the caret, which can be a line of hundreds of megabytes.
+    if (position > 0)
+        m_box.centerCursor();
+}
+
+void BookInBox::forget()
+{
+    m_readingPlace.closeBook();
+    m_hooks.placeChanged();
+}
+
+// A restored saved text that is a book read before is that book again, at
+// its place.
+void BookInBox::recogniseRestored()
+{
+    m_box.document()->setModified(false);
+    if (const auto place = m_readingPlace.recognise(m_box.toPlainText())) {
+        placeCaret(*place);
+        m_statusLine.setText(上次读到提示(m_box.toPlainText(), *place));
+    } else {
+        placeCaret(0);
+    }
+    m_hooks.placeChanged();
+}
+
+// Newest first, those no longer there left out: one click opens one at its
+// place.
+void BookInBox::addRecentMenu(QMenu &menu)
+{
+    QMenu *recent = menu.addMenu(QStringLiteral("最近打开(&O)"));
+    for (const QString &path : m_readingPlace.recentBooks(kRecentBooks)) {
+        if (!QFileInfo(path).isFile())
+            continue;
+        QAction *book = recent->addAction(QFileInfo(path).fileName());
+        book->setToolTip(path);
+        QObject::connect(book, &QAction::triggered, book, [this, path] { m_hooks.open(path); });
+    }
+    recent->setEnabled(!recent->isEmpty());
+}
+
+// When the last session ended with a book in the box, the box holds it again
+// at its place: the file read afresh when it is still there as it was, else
+// the saved text when that is the same book. Otherwise the welcome stays.
+void BookInBox::reopenLast()
+{
+    const auto last = m_readingPlace.lastOpenBook();
+    if (!last)
+        return;
+    const QFileInfo file(last->book.path);
+    if (file.isFile() && file.size() == last->book.size && m_hooks.load(last->book.path)) {
+        opened(last->book.path);
+    } else {
+        const auto saved = m_hooks.savedText();
+        if (!saved || saved->isEmpty())
+            return;
+        const QString welcome = m_box.toPlainText();
+        const QString status = m_statusLine.text();
+        m_hooks.setText(*saved);
+        recogniseRestored(); // the saved text's digest names the book it is, if any
+        if (!m_readingPlace.book() || m_readingPlace.book()->path != last->book.path) {
+            m_hooks.setText(welcome);
+            m_statusLine.setText(status);
+            m_box.document()->clearUndoRedoStacks();
+            forget();
+            return;
+        }
+    }
+    m_box.document()->clearUndoRedoStacks();
+    m_box.document()->setModified(false);
+    if (const auto place = m_readingPlace.place()) {
+        const QString where = 上次读到提示(m_box.toPlainText(), *place);
+        m_statusLine.setText(where);
+        m_hooks.focusGoOn();
+        // Said once the window is on screen, where a screen reader hears it.
+        QTimer::singleShot(0, &m_box, [announce = m_hooks.announce, where] { announce(where); });
+    }
+}
+
+} // namespace app
