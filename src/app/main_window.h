@@ -15,6 +15,7 @@
 #include "text/backup_writer.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -55,6 +56,9 @@ public:
     runtime::FileDialog 章节声音; // the folder of a chapter export, and its type
     QTimer 时钟1;
     QTimer 时钟2;
+    int 透明度 = 0; // the fade's count: 0 … 256, shown up to 255
+    // The file of the last import, held open until the next one.
+    std::unique_ptr<QFile> 导入文件号;
 
     // The edit box's content as the handlers see it. Writes made by the
     // program raise content-changed like a person's typing does; line breaks

@@ -19,14 +19,14 @@ void 主窗口::开始淡入()
 {
     runtime::setOpacity(runtime::windowHandle(*this), 0);
     runtime::setTimerInterval(时钟1, kFadeTick);
-    m_state.透明度 = 0;
+    透明度 = 0;
 }
 
 void 主窗口::时钟1_周期事件()
 {
-    if (m_state.透明度 < kOpaque) {
-        m_state.透明度 += kFadeStep;
-        runtime::setOpacity(runtime::windowHandle(*this), std::min(m_state.透明度, kOpaque));
+    if (透明度 < kOpaque) {
+        透明度 += kFadeStep;
+        runtime::setOpacity(runtime::windowHandle(*this), std::min(透明度, kOpaque));
     } else {
         runtime::setTimerInterval(时钟1, 0);
     }
@@ -35,9 +35,9 @@ void 主窗口::时钟1_周期事件()
 // Never stopped: it ticks without effect until the window is gone.
 void 主窗口::时钟2_周期事件()
 {
-    if (m_state.透明度 > 0) {
-        m_state.透明度 -= kFadeStep;
-        runtime::setOpacity(runtime::windowHandle(*this), std::max(m_state.透明度, 0));
+    if (透明度 > 0) {
+        透明度 -= kFadeStep;
+        runtime::setOpacity(runtime::windowHandle(*this), std::max(透明度, 0));
     }
 }
 
@@ -48,7 +48,7 @@ void 主窗口::关闭请求()
     m_closing = true;
     if (m_state.语音对象)
         m_state.语音对象->stop();
-    m_state.透明度 = kOpaque;
+    透明度 = kOpaque;
     runtime::setTimerInterval(时钟2, kFadeTick);
     runtime::waitDispatching(kClosingWait);
 }

@@ -41,9 +41,9 @@ void 主窗口::打开书(const QString &path)
 // cannot be read.
 bool 主窗口::载入文件(const QString &path)
 {
-    m_state.导入文件号.reset();
-    m_state.导入文件号 = text::打开导入文件(path);
-    const auto bytes = m_state.导入文件号 ? text::读到零字节为止(*m_state.导入文件号) : std::nullopt;
+    导入文件号.reset();
+    导入文件号 = text::打开导入文件(path);
+    const auto bytes = 导入文件号 ? text::读到零字节为止(*导入文件号) : std::nullopt;
     if (!bytes)
         return false;
     设置文本内容(text::导入文件文本(*bytes));

@@ -7,7 +7,6 @@
 #include "speech/system_volume.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QWidget>
 
@@ -20,10 +19,8 @@ namespace app {
 // Everything starts zero or empty; each member owns what it holds and frees
 // the old value before it stores a new one. Only the GUI thread touches it.
 struct ProcessState {
-    std::unique_ptr<QFile> 导入文件号;              // the file held open by the last import
     QByteArray 皮肤数据;                            // private copy of the skin in use
     std::unique_ptr<speech::SpeechEngine> 语音对象; // the one speech engine
-    int 透明度 = 0;                                 // opacity count of the main window, 0 … 255
     int 音量值 = 0;                                 // reading volume position, 1 … 101
     QString 皮肤序号文本;                           // stored skin index as read at start
 };

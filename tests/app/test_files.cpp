@@ -67,7 +67,6 @@ private slots:
     void cleanup()
     {
         delete window;
-        state.导入文件号.reset();
         state.语音对象.reset();
         env.reset();
         prompts.reset();
@@ -102,7 +101,7 @@ private slots:
         window->控件().文本->undo(); // a mistaken import is taken back
         QCOMPARE(window->文本内容(), QStringLiteral("旧的内容"));
         QVERIFY(prompts->messages.empty());
-        QVERIFY(state.导入文件号 && state.导入文件号->isOpen()); // held until the next import
+        QVERIFY(window->导入文件号 && window->导入文件号->isOpen()); // held until the next import
         QCOMPARE(prompts->dialogs.back().title, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："));
     }
 
@@ -112,10 +111,10 @@ private slots:
         answerFile(path("a.txt"));
         answerFile(path("a.txt"));
         window->控件().按钮1->click();
-        QPointer<QFile> first = state.导入文件号.get();
+        QPointer<QFile> first = window->导入文件号.get();
         window->控件().按钮1->click();
         QVERIFY(!first); // closed and gone
-        QVERIFY(state.导入文件号->isOpen());
+        QVERIFY(window->导入文件号->isOpen());
     }
 
     void a_cancelled_import_changes_nothing()
@@ -123,11 +122,11 @@ private slots:
         writeFile(path("a.txt"), "a");
         answerFile(path("a.txt"));
         window->控件().按钮1->click();
-        QFile *held = state.导入文件号.get();
+        QFile *held = window->导入文件号.get();
         window->设置文本内容("手改过");
         window->控件().按钮1->click(); // no answer: cancelled
         QCOMPARE(window->文本内容(), QStringLiteral("手改过"));
-        QCOMPARE(state.导入文件号.get(), held);
+        QCOMPARE(window->导入文件号.get(), held);
     }
 
     void an_unreadable_file_keeps_the_box_and_says_so_data()
@@ -149,7 +148,7 @@ private slots:
         QCOMPARE(prompts->messages.size(), 1u);
         QCOMPARE(prompts->messages[0].text, "无法打开文件：" + path(name));
         QCOMPARE(prompts->messages[0].kind, runtime::MessageKind::Warning);
-        QVERIFY(!state.导入文件号);
+        QVERIFY(!window->导入文件号);
     }
 
     void export_frames_the_text_exactly_data()

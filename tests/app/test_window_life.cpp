@@ -146,7 +146,7 @@ private slots:
             checkedAtIcon = true;
             QCOMPARE(ui().助手->count(), 1);
             QVERIFY(window->时钟1.isActive());
-            QCOMPARE(state.透明度, 0);
+            QCOMPARE(window->透明度, 0);
             QCOMPARE(runtime::opacityLevel(*window), 0);
             QVERIFY(window->文本内容().startsWith(QStringLiteral("欢迎使用糯鸥语音朗读助手！")));
             QVERIFY(std::none_of(calls.begin(), calls.end(), [](const auto &c) { return c.operation == "setRate"; }));
@@ -171,7 +171,7 @@ private slots:
         noteLevels(window->时钟1, levels);
         QTRY_VERIFY_WITH_TIMEOUT(!window->时钟1.isActive(), 20000);
         QCOMPARE(levels, countFrom(2, 254, 2) << 255);
-        QCOMPARE(state.透明度, 256);
+        QCOMPARE(window->透明度, 256);
     }
 
     // Speech stops at the close, the window fades out inside the wait and
@@ -221,7 +221,7 @@ private slots:
     void closing_during_the_fade_in()
     {
         start();
-        QTRY_VERIFY(state.透明度 >= 20);
+        QTRY_VERIFY(window->透明度 >= 20);
         bool fadeInStopped = false;
         QList<int> levels;
         noteLevels(window->时钟2, levels);
