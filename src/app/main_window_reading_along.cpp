@@ -20,23 +20,15 @@ const QString 继续标题 = QStringLiteral("继 续 阅 读");
 
 using State = speech::SpeechEngine::State;
 
-QAction *动作(QWidget *window, const QString &name, const QKeySequence &keys)
-{
-    auto *action = new QAction(name, window);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    window->addAction(action); // the keys work anywhere in the window
-    return action;
-}
-
 } // namespace
 
 void 主窗口::设置朗读动作()
 {
-    暂停 = 动作(this, QStringLiteral("暂停朗读"), Qt::Key_F6);
-    从光标处 = 动作(this, QStringLiteral("从光标处朗读"), Qt::Key_F5);
-    选中内容 = 动作(this, QStringLiteral("朗读选中内容"), QKeySequence(Qt::SHIFT | Qt::Key_F5));
-    从上次停止处 = 动作(this, QStringLiteral("从上次停止处继续"), QKeySequence(Qt::CTRL | Qt::Key_F5));
+    暂停 = runtime::addWindowAction(*this, QStringLiteral("暂停朗读"), {QKeySequence(Qt::Key_F6)});
+    从光标处 = runtime::addWindowAction(*this, QStringLiteral("从光标处朗读"), {QKeySequence(Qt::Key_F5)});
+    选中内容 = runtime::addWindowAction(*this, QStringLiteral("朗读选中内容"), {QKeySequence(Qt::SHIFT | Qt::Key_F5)});
+    从上次停止处 = runtime::addWindowAction(*this, QStringLiteral("从上次停止处继续"),
+                                            {QKeySequence(Qt::CTRL | Qt::Key_F5)});
     connect(暂停, &QAction::triggered, this, &主窗口::暂停_被触发);
     connect(从光标处, &QAction::triggered, this, &主窗口::从光标处朗读_被触发);
     connect(选中内容, &QAction::triggered, this, &主窗口::朗读选中内容_被触发);
@@ -48,9 +40,10 @@ void 主窗口::设置朗读动作()
     chapters.readFrom = [this](qsizetype position) { 从位置朗读(position); };
     m_chapters = new ChapterList(*this, std::move(chapters));
     connect(m_ui->文本, &QPlainTextEdit::textChanged, m_chapters, &ChapterList::textChanged);
-    章节目录 = 动作(this, QStringLiteral("章节目录"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    章节目录 = runtime::addWindowAction(*this, QStringLiteral("章节目录"), {QKeySequence(Qt::CTRL | Qt::Key_L)});
     connect(章节目录, &QAction::triggered, this, &主窗口::章节目录_被触发);
-    章节导出 = 动作(this, QStringLiteral("按章节导出声音…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    章节导出 = runtime::addWindowAction(*this, QStringLiteral("按章节导出声音…"),
+                                        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
     connect(章节导出, &QAction::triggered, this, &主窗口::按章节导出_被触发);
     m_ui->文本->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ui->文本, &QWidget::customContextMenuRequested, this, &主窗口::文本_菜单被请求);
