@@ -8,6 +8,7 @@
 #include "app/settings_window.h"
 #include "skin_engine/skin_block.h"
 #include "support/main_window_fixture.h"
+#include "support/two_fixtures.h"
 #include "ui_settings_window.h"
 
 #include <QFile>
@@ -490,15 +491,5 @@ private slots:
     }
 };
 
-// Two fixtures: the main window reading along, and the reading along on its
-// own.
-int main(int argc, char **argv)
-{
-    QApplication application(argc, argv);
-    application.setAttribute(Qt::AA_Use96Dpi, true);
-    QTEST_SET_MAIN_SOURCE_PATH
-    ReadingAlongTest window;
-    ReadingAlongAloneTest alone;
-    return QTest::qExec(&window, argc, argv) + QTest::qExec(&alone, argc, argv);
-}
+NUOOU_TEST_MAIN_TWO(ReadingAlongTest, ReadingAlongAloneTest)
 #include "test_reading_along.moc"
