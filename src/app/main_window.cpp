@@ -100,10 +100,11 @@ QIcon 程序图标()
                                              .savedText = [this] { return m_backup.file().读取备份文本(); },
                                              .announce = [this](const QString &text) { m_announcer.announce(text); },
                                              .focusGoOn = [this] { m_ui->暂停->setFocus(); },
-                                             .placeChanged = [this] { 更新朗读动作(); },
+                                             .placeChanged = [this] { m_along->update(); },
                                          });
     m_follower = new ReadingFollower(*m_ui->文本);
     设置朗读动作();
+    设置章节目录();
     设置按键();
     m_ui->标签2->setBuddy(m_ui->助手); // a screen reader names the voice list by its label
     // Frames and the speed label lie over the controls beside them; like a

@@ -2,6 +2,7 @@
 
 #include "app/book_in_box.h"
 #include "app/process_state.h"
+#include "app/reading_along.h"
 #include "app/reading_follower.h"
 #include "app/reading_view.h"
 #include "app/sound_export.h"
@@ -22,7 +23,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
 
@@ -114,15 +114,6 @@ private:
     void 恢复朗读速度();
     QString 朗读文本() const;
     void 朗读_被单击();
-    // Where a reading's text stands in the box: its characters from
-    // `prefix` on, `length` of them, are the box's from `boxStart` on.
-    // A reading from the top of the box leaves a place further on standing.
-    struct 朗读范围 {
-        qsizetype prefix = 0;
-        qsizetype boxStart = 0;
-        qsizetype length = 0;
-        bool fromTop = false;
-    };
     bool 开始朗读(const QString &text, 朗读范围 range);
     void 焦点留在朗读按钮(bool hadFocus);
     bool 朗读按钮有焦点() const;
@@ -135,22 +126,15 @@ private:
     void 文本_片段被改变(int position, int removed, int added);
     void 主窗口_鼠标位置被移动();
 
-    // Reading along: pause, reading from the cursor, the selection or where
-    // the last reading stopped, and the sentence heard highlighted
-    // (main_window_reading_along.cpp).
+    // Reading along, kept by ReadingAlong (main_window_reading_along.cpp).
     void 设置朗读动作();
-    void 更新朗读动作();
     void 文本_菜单被请求(const QPoint &at);
     void 暂停_被触发();             // F6, "暂停朗读" / "继续朗读"
     void 从光标处朗读_被触发();     // F5
     void 朗读选中内容_被触发();     // Shift+F5
     void 从上次停止处继续_被触发(); // Ctrl+F5
-    // From `from` to `to`, or to the end of the box.
-    void 从位置朗读(qsizetype from, qsizetype to = std::numeric_limits<qsizetype>::max());
     void 语音_读到(qsizetype position, qsizetype length);
-    void 保持暂停提示();
     void 暂停_被单击(); // "暂 停 阅 读" / "继 续 阅 读"
-    void 更新暂停按钮();
 
     // Keys that work in every window of the program (main_window_keys.cpp).
     void 设置按键();
@@ -167,6 +151,7 @@ private:
 
     // The chapters of the box's text: their list and their export
     // (main_window_chapters.cpp).
+    void 设置章节目录();
     void 章节目录_被触发();   // Ctrl+L
     void 按章节导出_被触发(); // "按章节导出声音…", Ctrl+Shift+E
 
@@ -193,15 +178,10 @@ private:
     text::BackupWriter m_backup;
     ReadingFollower *m_follower = nullptr; // owned by the box
     ReadingView *m_view = nullptr;         // owned by the box
-    QAction *暂停 = nullptr;
-    QAction *从光标处 = nullptr;
-    QAction *选中内容 = nullptr;
-    QAction *从上次停止处 = nullptr;
-    朗读范围 本次朗读范围;              // of the reading under way or last
-    std::optional<qsizetype> m_heardAt; // in the box: the word heard last
-    std::unique_ptr<BookInBox> m_book;  // once the box exists
-    QAction *m_stopAction = nullptr;    // Esc
-    QAction *m_importAction = nullptr;  // Ctrl+O
+    std::unique_ptr<BookInBox> m_book;     // once the box exists
+    std::unique_ptr<ReadingAlong> m_along; // once the box exists
+    QAction *m_stopAction = nullptr;       // Esc
+    QAction *m_importAction = nullptr;     // Ctrl+O
     QAction *章节目录 = nullptr;
     QAction *章节导出 = nullptr;
     ChapterList *m_chapters = nullptr; // owned by the window

@@ -12,8 +12,24 @@
 
 namespace app {
 
+void 主窗口::设置章节目录()
+{
+    ChapterList::Hooks chapters;
+    chapters.content = [this] { return 文本内容(); };
+    chapters.readingKeys = [this](QWidget &window) { 加入朗读按键(window); };
+    chapters.placeCaret = [this](qsizetype position) { m_book->placeCaret(position); };
+    chapters.readFrom = [this](qsizetype position) { m_along->readFrom(position); };
+    m_chapters = new ChapterList(*this, std::move(chapters));
+    connect(m_ui->文本, &QPlainTextEdit::textChanged, m_chapters, &ChapterList::textChanged);
+    章节目录 = runtime::addWindowAction(*this, QStringLiteral("章节目录"), {QKeySequence(Qt::CTRL | Qt::Key_L)});
+    connect(章节目录, &QAction::triggered, this, &主窗口::章节目录_被触发);
+    章节导出 = runtime::addWindowAction(*this, QStringLiteral("按章节导出声音…"),
+                                        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
+    connect(章节导出, &QAction::triggered, this, &主窗口::按章节导出_被触发);
+}
+
 // The chapter heard is marked only while a reading is under way.
-void 主窗口::章节目录_被触发() { m_chapters->open(m_ui->停止->isEnabled() ? m_heardAt : std::nullopt); }
+void 主窗口::章节目录_被触发() { m_chapters->open(m_ui->停止->isEnabled() ? m_along->heardAt() : std::nullopt); }
 
 // Every chapter becomes a sound file of its own, "001 第一回 ….mp3", in a
 // folder the person names, of the type they choose; a title line before the

@@ -48,7 +48,8 @@ void 主窗口::设置按键()
 // too, and closes on Esc.
 void 主窗口::加入朗读按键(QWidget &window)
 {
-    window.addActions({暂停, 从光标处, 选中内容, 从上次停止处});
+    const ReadingAlong::Actions &actions = m_along->actions();
+    window.addActions({actions.pause, actions.fromCursor, actions.selection, actions.fromLastStop});
     auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
     connect(close, &QShortcut::activated, &window, &QWidget::close);
     回车也按按钮(window);

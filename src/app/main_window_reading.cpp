@@ -103,7 +103,7 @@ bool 主窗口::开始朗读(const QString &text, 朗读范围 range)
         return false;
     }
     选用所选声音();
-    本次朗读范围 = range;
+    m_along->starting(range);
     const bool buttonHadFocus = 朗读按钮有焦点();
     if (!m_state.语音对象->speak(text)) {
         进入停止状态();
@@ -113,12 +113,12 @@ bool 主窗口::开始朗读(const QString &text, 朗读范围 range)
     }
     报告(QString::fromUtf16(reading::正在朗读提示));
     m_ui->停止->setEnabled(true);
+    m_stopAction->setEnabled(true);
     m_ui->朗读->setEnabled(false);
     m_book->readingPlace().readingStarted(range.fromTop);
-    m_heardAt.reset();
     设为只读(true);
     m_follower->restart();
-    更新朗读动作();
+    m_along->update();
     焦点留在朗读按钮(buttonHadFocus);
     return true;
 }
@@ -165,10 +165,11 @@ void 主窗口::进入停止状态()
     报告(QString::fromUtf16(reading::朗读已终止提示));
     m_ui->朗读->setEnabled(true);
     m_ui->停止->setEnabled(false);
+    m_stopAction->setEnabled(false);
     设为只读(false);
     m_book->remember();
     m_follower->clear();
-    更新朗读动作();
+    m_along->update();
     焦点留在朗读按钮(buttonHadFocus);
 }
 
@@ -176,7 +177,7 @@ void 主窗口::进入停止状态()
 // on (the sound server went away); only a reading under way follows it.
 void 主窗口::语音状态改变(speech::SpeechEngine::State state)
 {
-    更新朗读动作();
+    m_along->update();
     if (!m_ui->停止->isEnabled() || state == speech::SpeechEngine::State::Speaking
         || state == speech::SpeechEngine::State::Paused)
         return;
@@ -199,14 +200,14 @@ void 主窗口::文本_内容被改变()
 {
     主窗口状态 controls(*m_ui);
     reading::刷新状态行(controls, reading::刷新事件::文本改变);
-    保持暂停提示();
+    m_along->keepPausedStatus();
 }
 
 void 主窗口::主窗口_鼠标位置被移动()
 {
     主窗口状态 controls(*m_ui);
     reading::刷新状态行(controls, reading::刷新事件::鼠标移动);
-    保持暂停提示();
+    m_along->keepPausedStatus();
 }
 
 } // namespace app

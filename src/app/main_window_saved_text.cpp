@@ -16,7 +16,7 @@ void 主窗口::按钮6_被单击()
         return;
     }
     设置文本内容({});
-    m_heardAt.reset();
+    m_along->textReplaced();
     m_book->forget();
     m_ui->文本->setFocus();
 }
@@ -36,7 +36,7 @@ void 主窗口::按钮7_被单击()
         return;
     }
     设置文本内容(*saved);
-    m_heardAt.reset();
+    m_along->textReplaced();
     m_book->recogniseRestored();
 }
 

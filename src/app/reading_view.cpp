@@ -93,14 +93,18 @@ ReadingView::ReadingView(QWidget &window, QPlainTextEdit &box, QLabel &statusLin
     m_viewport = box.viewport();
     m_viewport->installEventFilter(this);
 
-    m_larger = addAction(QStringLiteral("放大字号"),
-                         {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
-    m_smaller = addAction(QStringLiteral("缩小字号"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
-    m_designSize = addAction(QStringLiteral("默认字号"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
-    m_spacing = addAction(QStringLiteral("换一种行距"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)});
-    m_find = addAction(QStringLiteral("查找…"), {QKeySequence(Qt::CTRL | Qt::Key_F)});
-    m_findNext = addAction(QStringLiteral("查找下一个"), {QKeySequence(Qt::Key_F3)});
-    m_findPrevious = addAction(QStringLiteral("查找上一个"), {QKeySequence(Qt::SHIFT | Qt::Key_F3)});
+    m_larger = runtime::addWindowAction(
+        m_window, QStringLiteral("放大字号"),
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
+    m_smaller = runtime::addWindowAction(m_window, QStringLiteral("缩小字号"),
+                                         {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+    m_designSize = runtime::addWindowAction(m_window, QStringLiteral("默认字号"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
+    m_spacing = runtime::addWindowAction(m_window, QStringLiteral("换一种行距"),
+                                         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)});
+    m_find = runtime::addWindowAction(m_window, QStringLiteral("查找…"), {QKeySequence(Qt::CTRL | Qt::Key_F)});
+    m_findNext = runtime::addWindowAction(m_window, QStringLiteral("查找下一个"), {QKeySequence(Qt::Key_F3)});
+    m_findPrevious = runtime::addWindowAction(m_window, QStringLiteral("查找上一个"),
+                                              {QKeySequence(Qt::SHIFT | Qt::Key_F3)});
     connect(m_larger, &QAction::triggered, this, [this] { setFontSize(fontSize() + 1); });
     connect(m_smaller, &QAction::triggered, this, [this] { setFontSize(fontSize() - 1); });
     connect(m_designSize, &QAction::triggered, this, [this] { setFontSize(kDesignFontSize); });
@@ -116,15 +120,6 @@ ReadingView::ReadingView(QWidget &window, QPlainTextEdit &box, QLabel &statusLin
     const int spacing = m_settings.读数值设置(settings::行距项);
     if (isLineSpacing(spacing))
         applyLineSpacing(spacing);
-}
-
-QAction *ReadingView::addAction(const QString &name, const QList<QKeySequence> &keys)
-{
-    auto *action = new QAction(name, &m_window);
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    m_window.addAction(action); // the keys work anywhere in the window
-    return action;
 }
 
 int ReadingView::fontSize() const

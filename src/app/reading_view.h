@@ -53,7 +53,6 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void applyFontSize(int pixels);
     void applyLineSpacing(int percent);
-    QAction *addAction(const QString &name, const QList<QKeySequence> &keys);
     void nextLineSpacing();
     void say(const QString &text);
 

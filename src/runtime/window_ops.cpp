@@ -3,6 +3,7 @@
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -186,6 +187,15 @@ void Announcer::show(const QString &text)
     m_label->setText(text);
     m_label->setAccessibleName(text);
     m_label->show();
+}
+
+QAction *addWindowAction(QWidget &window, const QString &name, const QList<QKeySequence> &keys)
+{
+    auto *action = new QAction(name, &window);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window.addAction(action);
+    return action;
 }
 
 void setUpSmallWindow(QWidget &window)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 class QAbstractSlider;
+class QAction;
+class QKeySequence;
 class QTimer;
 class QWidget;
 
@@ -88,6 +91,10 @@ public:
     virtual ~Window() = default;
     virtual void created() {}
 };
+
+// An action of `window` whose keys work anywhere in it, in any of its
+// controls.
+QAction *addWindowAction(QWidget &window, const QString &name, const QList<QKeySequence> &keys);
 
 // A small window of its own beside the main one: at its design position
 // (50, 50), a fixed border with a close box only, deleted when closed.

@@ -9,6 +9,7 @@
 // the text has moved on from.
 #include "app/chapter_list.h"
 #include "support/main_window_fixture.h"
+#include "support/two_fixtures.h"
 
 #include <QElapsedTimer>
 #include <QProgressDialog>
@@ -443,14 +444,5 @@ private slots:
     }
 };
 
-// Two fixtures: the main window with its list, and the list on its own.
-int main(int argc, char **argv)
-{
-    QApplication application(argc, argv);
-    application.setAttribute(Qt::AA_Use96Dpi, true);
-    QTEST_SET_MAIN_SOURCE_PATH
-    ChapterListTest window;
-    ChapterListAloneTest alone;
-    return QTest::qExec(&window, argc, argv) + QTest::qExec(&alone, argc, argv);
-}
+NUOOU_TEST_MAIN_TWO(ChapterListTest, ChapterListAloneTest)
 #include "test_chapter_list.moc"

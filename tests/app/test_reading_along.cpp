@@ -1,16 +1,21 @@
 // Reading along from the main window, with an engine that records every
 // call: pausing on F6, reading from the cursor (F5) or the selection
 // (Shift+F5), the sentence being heard highlighted and followed, and the
-// place reached in an imported file found again after a restart.
+// place reached in an imported file found again after a restart. On its
+// own, with hooks of the test's, the reading along finds the box position
+// heard through the range of the text handed to the voice.
+#include "app/reading_along.h"
 #include "app/settings_window.h"
 #include "skin_engine/skin_block.h"
 #include "support/main_window_fixture.h"
+#include "support/two_fixtures.h"
 #include "ui_settings_window.h"
 
 #include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using State = speech::SpeechEngine::State;
@@ -34,6 +39,7 @@ enum class Change { Replaced, SetWhole, Imported, ClearedAndRestored, ReplacedTh
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(app::朗读范围)
 
 class ReadingAlongTest : public QObject, MainWindowFixture {
     Q_OBJECT
@@ -329,5 +335,161 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReadingAlongTest)
+// The reading along of a plain window's box holding 三句; the voice is the
+// test's: it starts whatever it is handed.
+class ReadingAlongAloneTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QWidget> m_window;
+    QPlainTextEdit *m_box = nullptr; // owned by m_window
+    std::unique_ptr<app::BookInBox> m_book;
+    std::unique_ptr<app::ReadingAlong> m_along;
+    bool m_reading = false;
+    bool m_starts = true; // what the voice answers when handed a text
+    QStringList m_calls;  // the hooks called, in order
+    QString m_spoken;
+    app::朗读范围 m_range;
+    std::optional<qsizetype> m_heard;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_window = std::make_unique<QWidget>();
+        m_box = new QPlainTextEdit(三句, m_window.get());
+        auto *pauseButton = new QPushButton(m_window.get());
+        auto *statusLine = new QLabel(m_window.get());
+        app::BookInBox::Hooks bookHooks;
+        bookHooks.placeChanged = [] {};
+        m_book = std::make_unique<app::BookInBox>(*m_box, *statusLine,
+                                                  m_dir->filePath(QStringLiteral("reading-positions.ini")), bookHooks);
+        m_reading = false;
+        m_starts = true;
+        m_calls.clear();
+        m_spoken.clear();
+        m_range = {};
+        m_heard.reset();
+        m_along = std::make_unique<app::ReadingAlong>(
+            *m_window, *m_box, *pauseButton, *statusLine, *m_book, *new app::ReadingFollower(*m_box),
+            app::ReadingAlong::Hooks{
+                .engine = [] { return nullptr; },
+                .reading = [this] { return m_reading; },
+                .report = [](const QString &) {},
+                .stop =
+                    [this] {
+                        m_calls << QStringLiteral("stop");
+                        m_reading = false;
+                    },
+                .start =
+                    [this](const QString &text, app::朗读范围 range) {
+                        m_calls << QStringLiteral("start");
+                        m_spoken = text;
+                        m_range = range;
+                        if (m_starts)
+                            m_along->starting(range);
+                        m_reading = m_starts;
+                        return m_starts;
+                    },
+                .store = [this](const QString &content) { m_calls << QStringLiteral("store ") + content; },
+                .heard = [this](qsizetype position) { m_heard = position; },
+                .moreMenu = [](QMenu &) {},
+            });
+    }
+    void cleanup()
+    {
+        m_along.reset();
+        m_book.reset();
+        m_window.reset();
+    }
+
+    // The part of the box handed to the voice, and where it stands; what
+    // was being read is stopped first, and the box stored once it reads.
+    void reads_part_of_the_box_data()
+    {
+        QTest::addColumn<qsizetype>("from");
+        QTest::addColumn<qsizetype>("to");
+        QTest::addColumn<bool>("reading");
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<qsizetype>("boxStart");
+        QTest::addColumn<QStringList>("calls");
+        const qsizetype end = std::numeric_limits<qsizetype>::max();
+        const QStringList started{QStringLiteral("start"), QStringLiteral("store ") + 三句};
+        QTest::newRow("from the middle to the end")
+            << qsizetype(5) << end << false << true << QStringLiteral("第二句话！第三句话？") << qsizetype(5)
+            << started;
+        QTest::newRow("a selection") << qsizetype(5) << qsizetype(10) << false << true << QStringLiteral("第二句话！")
+                                     << qsizetype(5) << started;
+        QTest::newRow("from before the start") << qsizetype(-3) << qsizetype(5) << false << true
+                                               << QStringLiteral("第一句话。") << qsizetype(0) << started;
+        QTest::newRow("while reading") << qsizetype(10) << end << true << true << QStringLiteral("第三句话？")
+                                       << qsizetype(10) << QStringList{QStringLiteral("stop")} + started;
+        QTest::newRow("the voice does not start")
+            << qsizetype(0) << qsizetype(5) << false << false << QStringLiteral("第一句话。") << qsizetype(0)
+            << QStringList{QStringLiteral("start")};
+    }
+    void reads_part_of_the_box()
+    {
+        QFETCH(qsizetype, from);
+        QFETCH(qsizetype, to);
+        QFETCH(bool, reading);
+        QFETCH(bool, starts);
+        QFETCH(QString, spoken);
+        QFETCH(qsizetype, boxStart);
+        QFETCH(QStringList, calls);
+        m_reading = reading;
+        m_starts = starts;
+        m_along->readFrom(from, to);
+        QCOMPARE(m_calls, calls);
+        QCOMPARE(m_spoken, spoken);
+        QCOMPARE(m_range.prefix, 0);
+        QCOMPARE(m_range.boxStart, boxStart);
+        QCOMPARE(m_range.length, spoken.size());
+        QCOMPARE(m_range.fromTop, false);
+    }
+
+    // A position in the text the voice was handed is the box's through the
+    // reading's range; the words around the box's text, and any after the
+    // reading stopped, are none of the box's. Going on starts with the
+    // sentence heard.
+    void maps_the_position_heard_into_the_box_data()
+    {
+        QTest::addColumn<app::朗读范围>("range");
+        QTest::addColumn<bool>("reading");
+        QTest::addColumn<qsizetype>("reached"); // in the text handed to the voice
+        QTest::addColumn<std::optional<qsizetype>>("heard");
+        QTest::addColumn<std::optional<qsizetype>>("place");
+        const app::朗读范围 fromTop{.prefix = 4, .boxStart = 0, .length = 三句.size(), .fromTop = true};
+        const app::朗读范围 middle{.prefix = 0, .boxStart = 5, .length = 5};
+        using Position = std::optional<qsizetype>;
+        QTest::newRow("from the top, past the welcome")
+            << fromTop << true << qsizetype(4 + 7) << Position(7) << Position(5);
+        QTest::newRow("from the top, the welcome") << fromTop << true << qsizetype(3) << Position() << Position();
+        QTest::newRow("from the top, the closing words")
+            << fromTop << true << qsizetype(4 + 三句.size()) << Position() << Position();
+        QTest::newRow("from the middle, its first word")
+            << middle << true << qsizetype(0) << Position(5) << Position(5);
+        QTest::newRow("from the middle, further on") << middle << true << qsizetype(3) << Position(8) << Position(5);
+        QTest::newRow("from the middle, past its end") << middle << true << qsizetype(5) << Position() << Position();
+        QTest::newRow("no reading under way") << middle << false << qsizetype(3) << Position() << Position();
+    }
+    void maps_the_position_heard_into_the_box()
+    {
+        QFETCH(app::朗读范围, range);
+        QFETCH(bool, reading);
+        QFETCH(qsizetype, reached);
+        QFETCH(std::optional<qsizetype>, heard);
+        QFETCH(std::optional<qsizetype>, place);
+        m_reading = reading;
+        m_book->readingPlace().readingStarted(range.fromTop);
+        m_along->starting(range);
+        m_along->reached(reached);
+        QCOMPARE(m_heard, heard);
+        QCOMPARE(m_along->heardAt(), heard);
+        QCOMPARE(m_book->readingPlace().place(), place);
+    }
+};
+
+NUOOU_TEST_MAIN_TWO(ReadingAlongTest, ReadingAlongAloneTest)
 #include "test_reading_along.moc"
