@@ -49,6 +49,6 @@ int main(int argc, char **argv)
         window.控件().按钮9->click();
     });
     reportAtMost("text export of the book", exported, "s", 0.3);
-    state.导入文件号.reset();
+    window.导入文件号.reset();
     return QFile(dir.filePath("out.txt")).size() > book.size() ? 0 : 1;
 }
