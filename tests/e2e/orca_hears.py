@@ -87,6 +87,18 @@ class Session:
                 subprocess.run(["import", "-window", "root", shot], check=False)
             raise
 
+    # Keys whose effect shows as `control`, pressed again when it has not
+    # shown: on a busy machine a key can go astray while the window settles.
+    def keys_until(self, control, *keys, tries=3):
+        for attempt in range(tries):
+            self.keys(*keys)
+            try:
+                self.drive("--timeout", "10", "wait", control)
+                return
+            except Failure:
+                if attempt == tries - 1:
+                    self.wait(control, timeout=1)  # fails with the screenshot
+
     def stop_orca(self):
         if self.orca and self.orca.poll() is None:
             self.orca.terminate()  # Orca writes out its debug file as it ends
@@ -140,8 +152,7 @@ def scenario(s, book):
     s.wait("notification:朗读已终止！")
 
     # A message box is spoken with its text: nothing after the cursor.
-    s.keys("ctrl+End", "F5")
-    s.wait("label:光标后面没有可以朗读的内容了！")
+    s.keys_until("label:光标后面没有可以朗读的内容了！", "ctrl+End", "F5")
     time.sleep(1)
     s.keys("Return")
     s.wait("push button:开 始 阅 读")
