@@ -97,9 +97,10 @@ void BookInBox::forget()
 void BookInBox::recogniseRestored()
 {
     m_box.document()->setModified(false);
-    if (const auto place = m_readingPlace.recognise(m_box.toPlainText())) {
+    const QString content = m_box.toPlainText(); // a book: copied once
+    if (const auto place = m_readingPlace.recognise(content)) {
         placeCaret(*place);
-        m_statusLine.setText(上次读到提示(m_box.toPlainText(), *place));
+        m_statusLine.setText(上次读到提示(content, *place));
     } else {
         placeCaret(0);
     }
