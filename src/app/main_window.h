@@ -4,6 +4,7 @@
 #include "app/process_state.h"
 #include "app/reading_along.h"
 #include "app/reading_follower.h"
+#include "app/reading_session.h"
 #include "app/reading_view.h"
 #include "app/sound_export.h"
 #include "runtime/file_dialog.h"
@@ -109,18 +110,13 @@ private:
     void 按钮2_被单击();  // opens and closes the panel
     int 面板宽度() const; // 0 while it is closed
 
-    // Reading aloud (main_window_reading.cpp).
+    // Reading aloud, kept by ReadingSession (main_window_reading.cpp).
+    void 设置朗读();
     void 填充声音列表();
     void 恢复朗读速度();
-    QString 朗读文本() const;
     void 朗读_被单击();
-    bool 开始朗读(const QString &text, 朗读范围 range);
-    void 焦点留在朗读按钮(bool hadFocus);
-    bool 朗读按钮有焦点() const;
     void 停止_被单击();
     void 语音状态改变(speech::SpeechEngine::State state);
-    void 进入停止状态();
-    void 选用所选声音();
     void 速度_位置被改变(int position);
     void 文本_内容被改变();
     void 文本_片段被改变(int position, int removed, int added);
@@ -140,7 +136,6 @@ private:
     void 设置按键();
     void 加入朗读按键(QWidget &window);
     bool 文本_按键(QKeyEvent &event);
-    void 设为只读(bool readOnly);
 
     // What is remembered of the window between runs: the voice, the size
     // and place (main_window_settings.cpp).
@@ -180,7 +175,7 @@ private:
     ReadingView *m_view = nullptr;         // owned by the box
     std::unique_ptr<BookInBox> m_book;     // once the box exists
     std::unique_ptr<ReadingAlong> m_along; // once the box exists
-    QAction *m_stopAction = nullptr;       // Esc
+    ReadingSession *m_reading = nullptr;   // owned by the window
     QAction *m_importAction = nullptr;     // Ctrl+O
     QAction *章节目录 = nullptr;
     QAction *章节导出 = nullptr;

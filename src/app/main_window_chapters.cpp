@@ -29,7 +29,7 @@ void 主窗口::设置章节目录()
 }
 
 // The chapter heard is marked only while a reading is under way.
-void 主窗口::章节目录_被触发() { m_chapters->open(m_ui->停止->isEnabled() ? m_along->heardAt() : std::nullopt); }
+void 主窗口::章节目录_被触发() { m_chapters->open(m_reading->reading() ? m_along->heardAt() : std::nullopt); }
 
 // Every chapter becomes a sound file of its own, "001 第一回 ….mp3", in a
 // folder the person names, of the type they choose; a title line before the

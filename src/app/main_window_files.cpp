@@ -86,7 +86,7 @@ void 主窗口::导出_被单击()
 // Renders with the voice and the speed the window shows.
 SoundExport::Result 主窗口::导出(const std::vector<SoundExport::Item> &items, const QString &label)
 {
-    选用所选声音();
+    m_reading->chooseVoice();
     m_state.语音对象->setRate(reading::朗读速率(m_ui->速度->value()));
     return m_soundExport.run(*m_state.语音对象, items, label);
 }

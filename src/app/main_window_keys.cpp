@@ -26,13 +26,6 @@ void 回车也按按钮(QWidget &window)
 
 void 主窗口::设置按键()
 {
-    m_stopAction = new QAction(QStringLiteral("停止朗读"), this);
-    m_stopAction->setShortcut(Qt::Key_Escape);
-    m_stopAction->setShortcutContext(Qt::WindowShortcut);
-    m_stopAction->setEnabled(false);
-    addAction(m_stopAction);
-    connect(m_stopAction, &QAction::triggered, this, &主窗口::停止_被单击);
-
     m_importAction = new QAction(QStringLiteral("导入文本…"), this);
     m_importAction->setShortcut(QKeySequence::Open);
     m_importAction->setShortcutContext(Qt::WindowShortcut);
@@ -66,7 +59,7 @@ bool 主窗口::eventFilter(QObject *watched, QEvent *event)
 // a key that would edit says why it does nothing.
 bool 主窗口::文本_按键(QKeyEvent &event)
 {
-    if (!m_ui->停止->isEnabled())
+    if (!m_reading->reading())
         return false;
     if (event.key() == Qt::Key_Space && event.modifiers() == Qt::NoModifier) {
         暂停_被触发();
@@ -79,16 +72,6 @@ bool 主窗口::文本_按键(QKeyEvent &event)
     if (edits)
         m_ui->标签1->setText(朗读时只读提示);
     return edits;
-}
-
-// Read-only keeps the caret and keyboard selection, so a screen reader still
-// follows the sentence being read and a person can still select and copy.
-void 主窗口::设为只读(bool readOnly)
-{
-    QPlainTextEdit &box = *m_ui->文本;
-    box.setReadOnly(readOnly);
-    if (readOnly)
-        box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 } // namespace app

@@ -13,10 +13,10 @@ void 主窗口::设置朗读动作()
         *this, *m_ui->文本, *m_ui->暂停, *m_ui->标签1, *m_book, *m_follower,
         ReadingAlong::Hooks{
             .engine = [this] { return m_state.语音对象.get(); },
-            .reading = [this] { return m_ui->停止->isEnabled(); },
+            .reading = [this] { return m_reading && m_reading->reading(); },
             .report = [this](const QString &status) { 报告(status); },
-            .stop = [this] { 停止_被单击(); },
-            .start = [this](const QString &text, 朗读范围 range) { return 开始朗读(text, range); },
+            .stop = [this] { m_reading->stop(); },
+            .start = [this](const QString &text, 朗读范围 range) { return m_reading->start(text, range); },
             .store = [this](const QString &content) { m_backup.storeLater(content, 0, content.size()); },
             .heard = [this](qsizetype position) { m_chapters->heardAt(position); },
             .moreMenu =
