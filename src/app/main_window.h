@@ -34,6 +34,7 @@ class 主窗口设计;
 namespace app {
 
 class ChapterList;
+class MoveKeys;
 class 设置窗口;
 
 // The start-up window: the text to read, the voice list, the speed slider
@@ -176,6 +177,7 @@ private:
     std::unique_ptr<BookInBox> m_book;     // once the box exists
     std::unique_ptr<ReadingAlong> m_along; // once the box exists
     ReadingSession *m_reading = nullptr;   // owned by the window
+    MoveKeys *m_moves = nullptr;           // owned by the window
     QAction *m_importAction = nullptr;     // Ctrl+O
     QAction *章节目录 = nullptr;
     QAction *章节导出 = nullptr;

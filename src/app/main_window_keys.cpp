@@ -3,6 +3,7 @@
 // window of the program, where Esc closes the secondary ones. While the
 // voice reads, the box is read-only: Space there pauses and resumes.
 #include "app/main_window.h"
+#include "app/move_keys.h"
 #include "ui_main_window.h"
 
 #include <QKeyEvent>
@@ -43,6 +44,8 @@ void 主窗口::加入朗读按键(QWidget &window)
 {
     const ReadingAlong::Actions &actions = m_along->actions();
     window.addActions({actions.pause, actions.fromCursor, actions.selection, actions.fromLastStop});
+    for (QAction *move : m_moves->actions())
+        window.addAction(move);
     auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
     connect(close, &QShortcut::activated, &window, &QWidget::close);
     回车也按按钮(window);

@@ -1,6 +1,7 @@
 // Reading aloud, which ReadingSession keeps: the voice list, start and
 // stop, the speed slider and the status line that follows them.
 #include "app/main_window.h"
+#include "app/move_keys.h"
 #include "settings/settings_file.h"
 #include "ui_main_window.h"
 
@@ -26,6 +27,13 @@ void 主窗口::设置朗读()
                                        .report = [this](const QString &status) { 报告(status); },
                                    });
     connect(&m_reading->stopAction(), &QAction::triggered, this, &主窗口::停止_被单击);
+    m_moves = new MoveKeys(*this, *m_ui->文本,
+                           {
+                               .reading = [this] { return m_reading->reading(); },
+                               .heard = [this] { return m_along->readingAt(); },
+                               .readFrom = [this](qsizetype position) { m_along->readFrom(position); },
+                               .report = [this](const QString &status) { 报告(status); },
+                           });
 }
 
 void 主窗口::填充声音列表() { m_reading->fillVoices(); }

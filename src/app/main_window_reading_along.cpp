@@ -3,6 +3,7 @@
 // heard followed in the box.
 #include "app/chapter_list.h"
 #include "app/main_window.h"
+#include "app/move_keys.h"
 #include "ui_main_window.h"
 
 namespace app {
@@ -21,6 +22,7 @@ void 主窗口::设置朗读动作()
             .heard = [this](qsizetype position) { m_chapters->heardAt(position); },
             .moreMenu =
                 [this](QMenu &menu) {
+                    m_moves->addMenu(menu);
                     m_book->addRecentMenu(menu);
                     menu.addAction(章节目录);
                     menu.addAction(章节导出);

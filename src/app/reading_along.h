@@ -86,6 +86,9 @@ public:
     void reached(qsizetype position);
     // The box position heard last, while it still names the same text.
     std::optional<qsizetype> heardAt() const { return m_heardAt; }
+    // Where the reading under way or last stands in the box: the word heard
+    // last, before the first one the reading's start.
+    qsizetype readingAt() const { return m_heardAt.value_or(m_range.boxStart); }
     // The box holds another text.
     void textReplaced() { m_heardAt.reset(); }
     // The status rules know nothing of pausing: a paused reading keeps

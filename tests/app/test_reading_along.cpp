@@ -139,6 +139,49 @@ private slots:
         QCOMPARE(prompts->messages[0].text, QStringLiteral("光标后面没有可以朗读的内容了！"));
     }
 
+    // Alt+arrows move a reading, or a paused one, by a sentence or a
+    // paragraph from the word heard: the voice goes on from there at once.
+    // Idle, or with nowhere to go, they say so and read nothing.
+    void the_move_keys_go_on_from_the_next_or_previous_part_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("reading") << false;
+        QTest::newRow("paused") << true;
+    }
+    void the_move_keys_go_on_from_the_next_or_previous_part()
+    {
+        QFETCH(bool, paused);
+        open();
+        const QString text = 三句 + QStringLiteral("\n\n第四句话。");
+        window->设置文本内容(text);
+        key(Qt::ALT | Qt::Key_Right);
+        QCOMPARE(status(), QStringLiteral("朗读时才能跳转"));
+        QVERIFY(spoken().isEmpty());
+
+        ui().朗读->click();
+        engine().reach(欢迎语.size() + 7, 1); // 第二句话！
+        if (paused)
+            key(Qt::Key_F6);
+        key(Qt::ALT | Qt::Key_Right);
+        QCOMPARE(spoken().value(1), text.mid(10));
+        QCOMPARE(engine().state(), State::Speaking);
+        engine().reach(1, 1); // 第三句话？
+        key(Qt::ALT | Qt::Key_Left);
+        QCOMPARE(spoken().value(2), text.mid(5));
+        engine().reach(1, 1); // 第二句话！
+        key(Qt::ALT | Qt::Key_Down);
+        QCOMPARE(spoken().value(3), QStringLiteral("第四句话。"));
+        key(Qt::ALT | Qt::Key_Down);
+        QCOMPARE(status(), QStringLiteral("已经是最后一段了"));
+        QCOMPARE(spoken().size(), 4);
+        key(Qt::ALT | Qt::Key_Up);
+        QCOMPARE(spoken().value(4), text);
+
+        QVERIFY(menuEntries().contains(QStringLiteral("跳转")));
+        ui().停止->click();
+        QVERIFY(menuEntries().contains(QStringLiteral("跳转 (off)")));
+    }
+
     // The sentence of the word heard is highlighted, the caret at its
     // start; the welcome words are none of the box's; stopping clears it.
     void highlights_the_sentence_being_heard()
