@@ -105,6 +105,7 @@ QIcon 程序图标()
     m_follower = new ReadingFollower(*m_ui->文本);
     设置朗读动作();
     设置朗读();
+    设置定时停止();
     设置章节目录();
     设置按键();
     m_ui->标签2->setBuddy(m_ui->助手); // a screen reader names the voice list by its label

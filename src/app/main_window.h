@@ -6,6 +6,7 @@
 #include "app/reading_follower.h"
 #include "app/reading_session.h"
 #include "app/reading_view.h"
+#include "app/sleep_timer.h"
 #include "app/sound_export.h"
 #include "runtime/file_dialog.h"
 #include "runtime/window_ops.h"
@@ -133,6 +134,14 @@ private:
     void 语音_读到(qsizetype position, qsizetype length);
     void 暂停_被单击(); // "暂 停 阅 读" / "继 续 阅 读"
 
+    // The sleep timer, kept by SleepTimer (main_window_sleep.cpp).
+    void 设置定时停止();
+    void 定时停止_被触发(); // Ctrl+T
+    void addSleepMenu(QMenu &menu);
+    void chooseSleep(const SleepTimer::Choice &choice);
+    std::optional<qsizetype> chapterAfter(qsizetype position, int count) const;
+    bool sleepKey(QEvent &event);
+
     // Keys that work in every window of the program (main_window_keys.cpp).
     void 设置按键();
     void 加入朗读按键(QWidget &window);
@@ -178,7 +187,9 @@ private:
     std::unique_ptr<ReadingAlong> m_along; // once the box exists
     ReadingSession *m_reading = nullptr;   // owned by the window
     MoveKeys *m_moves = nullptr;           // owned by the window
-    QAction *m_importAction = nullptr;     // Ctrl+O
+    SleepTimer *m_sleep = nullptr;         // owned by the window
+    QAction *定时停止 = nullptr;
+    QAction *m_importAction = nullptr; // Ctrl+O
     QAction *章节目录 = nullptr;
     QAction *章节导出 = nullptr;
     ChapterList *m_chapters = nullptr; // owned by the window

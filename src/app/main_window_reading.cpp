@@ -51,7 +51,12 @@ void 主窗口::朗读_被单击()
 }
 
 void 主窗口::停止_被单击() { m_reading->stop(); }
-void 主窗口::语音状态改变(speech::SpeechEngine::State state) { m_reading->engineStateChanged(state); }
+void 主窗口::语音状态改变(speech::SpeechEngine::State state)
+{
+    m_reading->engineStateChanged(state);
+    if (state == speech::SpeechEngine::State::Speaking)
+        m_sleep->readingStarted();
+}
 
 void 主窗口::速度_位置被改变(int position)
 {

@@ -19,10 +19,15 @@ void 主窗口::设置朗读动作()
             .stop = [this] { m_reading->stop(); },
             .start = [this](const QString &text, 朗读范围 range) { return m_reading->start(text, range); },
             .store = [this](const QString &content) { m_backup.storeLater(content, 0, content.size()); },
-            .heard = [this](qsizetype position) { m_chapters->heardAt(position); },
+            .heard =
+                [this](qsizetype position) {
+                    m_chapters->heardAt(position);
+                    m_sleep->heard(position);
+                },
             .moreMenu =
                 [this](QMenu &menu) {
                     m_moves->addMenu(menu);
+                    addSleepMenu(menu);
                     m_book->addRecentMenu(menu);
                     menu.addAction(章节目录);
                     menu.addAction(章节导出);

@@ -21,6 +21,9 @@ inline constexpr 设置项 声音项{u"Voice", u"id"};       // the voice chosen
 inline constexpr 设置项 文件夹项{u"Files", u"folder"}; // where the last import came from
 // The window's place and size, "x,y,width,height", without the panel.
 inline constexpr 设置项 窗口位置项{u"Window", u"geometry"};
+// The sleep timer's last choice: minutes ("30"), chapters ("c1") or empty
+// for none.
+inline constexpr 设置项 定时停止项{u"Sleep", u"choice"};
 // The box's letter size in pixels, "10" … "40"; empty for the design's 13.
 inline constexpr 设置项 字号项{u"View", u"fontSize"};
 // The box's line spacing in percent of the letters' height: "100", "130",

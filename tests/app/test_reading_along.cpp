@@ -182,6 +182,50 @@ private slots:
         QVERIFY(menuEntries().contains(QStringLiteral("跳转 (off)")));
     }
 
+    // 读完本章, chosen in the box's menu, is kept across a restart; the
+    // first word of the next chapter heard fades the voice, then the
+    // reading pauses and F6 goes on.
+    void the_sleep_timer_pauses_at_the_chapter_s_end()
+    {
+        const QString book = QStringLiteral("第一章 起\n第一句话。\n第二章 承\n第二句话。\n");
+        const auto sleepChoices = [this] {
+            QStringList entries;
+            withMenu([&](QMenu &menu) {
+                for (QAction *action : menu.actions())
+                    if (action->text() == QStringLiteral("定时停止"))
+                        for (QAction *choice : action->menu()->actions())
+                            entries << choice->text() + (choice->isChecked() ? " (on)" : "");
+                menu.close();
+            });
+            return entries;
+        };
+        open();
+        QVERIFY(sleepChoices().contains(QStringLiteral("关闭 (on)")));
+        withMenu([&](QMenu &menu) {
+            menu.close();
+            for (QAction *action : menu.actions())
+                if (action->text() == QStringLiteral("定时停止"))
+                    for (QAction *choice : action->menu()->actions())
+                        if (choice->text() == QStringLiteral("读完本章"))
+                            choice->trigger();
+        });
+        close();
+        open();
+        QVERIFY(sleepChoices().contains(QStringLiteral("读完本章 (on)")));
+
+        window->设置文本内容(book);
+        ui().朗读->click();
+        QTRY_COMPARE(status(), QStringLiteral("正在朗读，读完本章后停止"));
+        engine().reach(欢迎语.size() + book.indexOf(QStringLiteral("第一句")), 1);
+        QVERIFY(status().startsWith(QStringLiteral("正在朗读")));
+        engine().reach(欢迎语.size() + book.indexOf(QStringLiteral("第二章")), 1);
+        QCOMPARE(status(), QStringLiteral("定时停止：即将暂停，按任意键继续朗读"));
+        QTRY_COMPARE_WITH_TIMEOUT(engine().state(), State::Paused, 10000);
+        QCOMPARE(status(), QStringLiteral("定时停止：已暂停，按 F6 继续"));
+        key(Qt::Key_F6);
+        QCOMPARE(engine().state(), State::Speaking);
+    }
+
     // The sentence of the word heard is highlighted, the caret at its
     // start; the welcome words are none of the box's; stopping clears it.
     void highlights_the_sentence_being_heard()
