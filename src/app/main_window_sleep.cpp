@@ -48,7 +48,7 @@ void 主窗口::设置定时停止()
                 },
         },
         this);
-    m_sleep->choose(SleepTimer::Choice::fromStored(配置文件.读设置(settings::定时停止项)));
+    m_sleep->restore(SleepTimer::Choice::fromStored(配置文件.读设置(settings::定时停止项)));
     定时停止 = new QAction(QStringLiteral("定时停止…"), this);
     定时停止->setShortcut(Qt::CTRL | Qt::Key_T);
     定时停止->setShortcutContext(Qt::WindowShortcut);

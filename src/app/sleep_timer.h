@@ -62,8 +62,10 @@ public:
     explicit SleepTimer(Hooks hooks, QObject *parent = nullptr);
 
     Choice choice() const { return m_choice; }
-    // Takes effect at once for a reading under way.
+    // Takes effect at once for a reading under way, and says so.
     void choose(Choice choice);
+    // The choice kept from the last run, without a word.
+    void restore(Choice choice) { m_choice = choice; }
 
     // The voice started, went on after a pause or went on from elsewhere.
     void readingStarted();
