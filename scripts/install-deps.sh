@@ -32,6 +32,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox libsox-fmt-all
   # a system tray on that display
   trayer
+  # the desktop's media controls as a person's keys and panels reach them
+  playerctl
   # checking the menu entry an install adds
   desktop-file-utils
   # Qt's own dialogs in Chinese

@@ -21,15 +21,16 @@ set(layers
     "skin_loader/library|skin_loader,base|no"
     "skin_loader||no"
     "shell/system_tray|shell|yes"
+    "shell/mpris|shell|no"
     "shell||yes"
     "web|base,runtime|yes"
     "app|base,text,settings,speech,speech/reading,runtime,shell,skin_loader,web,resources,skin_set|yes"
 )
 set(own_folders base text text_chunker settings mandarin speech speech/reading speech/espeak app runtime shell
-    shell/system_tray skin_loader skin_loader/library skin_engine skin_set web resources)
+    shell/system_tray shell/mpris skin_loader skin_loader/library skin_engine skin_set web resources)
 set(widget_headers "QtWidgets|QWidget|QApplication|QDialog|QMainWindow|QPushButton|QLabel|QComboBox|QSlider|QMessageBox|QFileDialog|QPlainTextEdit|QProgressDialog|QSystemTrayIcon|QAbstractSlider")
 # The real back ends, and the one file allowed to name them.
-set(back_ends speech/espeak shell/system_tray skin_loader/library)
+set(back_ends speech/espeak shell/system_tray shell/mpris skin_loader/library)
 set(back_end_chooser "app/main.cpp")
 
 # The innermost listed folder holding `file`.

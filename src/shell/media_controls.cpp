@@ -1,0 +1,7 @@
+#include "shell/media_controls.h"
+
+namespace shell {
+
+MediaControls::~MediaControls() = default;
+
+} // namespace shell
