@@ -15,12 +15,6 @@
 namespace mandarin {
 namespace {
 
-bool isChinese(char32_t c)
-{
-    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF)
-        || (c >= 0x20000 && c <= 0x3134F) || c == 0x3007; // 〇
-}
-
 QString resourceText(const QString &path)
 {
     QFile file(path);
@@ -416,7 +410,7 @@ std::vector<QString> MandarinFrontEnd::readingsBeforeToneChanges(QStringView tex
     for (qsizetype at = 0; at < text.size();) {
         const auto [c, length] = codePointAt(text, at);
         characters.push_back(c);
-        readable.push_back(isChinese(c) && !characterReadings(c).isEmpty());
+        readable.push_back(isChineseCharacter(c) && !characterReadings(c).isEmpty());
         at += length;
     }
     const std::vector<Guess> all = guesses(characters, readable);
@@ -459,7 +453,7 @@ MandarinReading MandarinFrontEnd::read(QStringView written)
     for (qsizetype at = 0; at < text.size();) {
         const auto [c, length] = codePointAt(text, at);
         characters.push_back(c);
-        readable.push_back(isChinese(c) && !characterReadings(c).isEmpty());
+        readable.push_back(isChineseCharacter(c) && !characterReadings(c).isEmpty());
         places.push_back(at);
         at += length;
     }
