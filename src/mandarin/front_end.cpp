@@ -12,6 +12,8 @@
 #include <future>
 #include <string_view>
 
+#include <sys/stat.h>
+
 namespace mandarin {
 namespace {
 
@@ -187,15 +189,15 @@ void MandarinFrontEnd::refreshCorrections()
 {
     if (m_correctionsFile.isEmpty())
         return;
-    const QFileInfo info(m_correctionsFile);
-    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 size = info.exists() ? info.size() : -1;
-    if (modified == m_correctionsModified && size == m_correctionsSize)
+    FileStamp stamp;
+    if (struct stat status; ::stat(QFile::encodeName(m_correctionsFile).constData(), &status) == 0)
+        stamp = {qint64(status.st_dev), qint64(status.st_ino), qint64(status.st_size),
+                 qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+    if (stamp == m_correctionsStamp)
         return;
-    m_correctionsModified = modified;
-    m_correctionsSize = size;
+    m_correctionsStamp = stamp;
     m_corrections = MandarinDictionary();
-    const QString name = info.fileName();
+    const QString name = QFileInfo(m_correctionsFile).fileName();
     const base::FileBytes file = base::readRegularFile(m_correctionsFile, kMaxCorrectionsBytes);
     if (file.problem == base::FileProblem::Missing)
         return;
