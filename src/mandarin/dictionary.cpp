@@ -37,27 +37,37 @@ bool MandarinDictionary::addChars(QStringView line)
         return false;
     for (uint c : characters)
         m_chars.insert(char32_t(c), readings);
+    for (const QString &reading : std::as_const(readings))
+        m_syllables.insert(reading.chopped(1));
+    return true;
+}
+
+bool MandarinDictionary::readWordLine(QStringView line, WordLine *out)
+{
+    const QString spaced = line.toString().replace(u'\t', u' ');
+    const QList<QStringView> parts = QStringView(spaced).split(u' ', Qt::SkipEmptyParts);
+    if (parts.size() < 2)
+        return false;
+    WordLine read{parts.front().toString(), {}};
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString reading = parts[i].toString().toLower().replace(u'ü', u'v');
+        if (!isReading(reading))
+            return false;
+        read.readings << reading;
+    }
+    if (read.readings.size() != characterCount(read.word))
+        return false;
+    *out = std::move(read);
     return true;
 }
 
 bool MandarinDictionary::addWord(QStringView line)
 {
-    const QList<QStringView> parts = line.split(u' ', Qt::SkipEmptyParts);
-    if (parts.size() < 2)
+    WordLine read;
+    if (!readWordLine(line, &read))
         return false;
-    const QString word = parts.front().toString();
-    QStringList readings;
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QString reading = parts[i].toString().toLower().replace(u'ü', u'v');
-        if (!isReading(reading))
-            return false;
-        readings << reading;
-    }
-    const int length = characterCount(word);
-    if (readings.size() != length)
-        return false;
-    m_words.insert(word, readings);
-    m_longestWord = std::max(m_longestWord, length);
+    m_longestWord = std::max(m_longestWord, int(read.readings.size()));
+    m_words.insert(read.word, read.readings);
     return true;
 }
 
@@ -76,7 +86,7 @@ void MandarinDictionary::add(QStringView text, const BadLine &bad)
             section = plain == u"[chars]" ? Section::Chars : Section::Words;
             continue;
         }
-        const bool read = section == Section::Chars ? addChars(plain) : addWord(plain.toString().replace(u'\t', u' '));
+        const bool read = section == Section::Chars ? addChars(plain) : addWord(plain);
         if (!read && bad)
             bad(number, plain);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -33,17 +34,37 @@ public:
     // The longest listed word, in characters.
     int longestWord() const { return m_longestWord; }
 
+    // Whether some character of the [chars] lines has this syllable, in any
+    // tone: "hang2" is known, "hnag2" is a slip of the keyboard.
+    bool knowsSyllable(QStringView reading) const { return m_syllables.contains(reading.chopped(1).toString()); }
+
     // "hang2", "lv4", "zi5": letters and a tone.
     static bool isReading(QStringView syllable);
+
+    struct WordLine {
+        QString word;
+        QStringList readings;
+    };
+    // A [words] line as add() takes it: a word and one reading per
+    // character, separated by spaces or tabs; false when it is none.
+    static bool readWordLine(QStringView line, WordLine *out);
 
 private:
     bool addChars(QStringView line);
     bool addWord(QStringView line);
 
     QHash<char32_t, QStringList> m_chars;
+    QSet<QString> m_syllables; // without their tones
     QHash<QString, QStringList> m_words;
     int m_longestWord = 1;
 };
+
+// The characters the front end reads as Chinese: the CJK ideographs and 〇.
+inline bool isChineseCharacter(char32_t c)
+{
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF)
+        || (c >= 0x20000 && c <= 0x3134F) || c == 0x3007;
+}
 
 // The characters of a text as code points (a character outside the Basic
 // Multilingual Plane is one, not two halves).

@@ -12,14 +12,10 @@
 #include <future>
 #include <string_view>
 
+#include <sys/stat.h>
+
 namespace mandarin {
 namespace {
-
-bool isChinese(char32_t c)
-{
-    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF)
-        || (c >= 0x20000 && c <= 0x3134F) || c == 0x3007; // 〇
-}
 
 QString resourceText(const QString &path)
 {
@@ -193,15 +189,15 @@ void MandarinFrontEnd::refreshCorrections()
 {
     if (m_correctionsFile.isEmpty())
         return;
-    const QFileInfo info(m_correctionsFile);
-    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 size = info.exists() ? info.size() : -1;
-    if (modified == m_correctionsModified && size == m_correctionsSize)
+    FileStamp stamp;
+    if (struct stat status; ::stat(QFile::encodeName(m_correctionsFile).constData(), &status) == 0)
+        stamp = {qint64(status.st_dev), qint64(status.st_ino), qint64(status.st_size),
+                 qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+    if (stamp == m_correctionsStamp)
         return;
-    m_correctionsModified = modified;
-    m_correctionsSize = size;
+    m_correctionsStamp = stamp;
     m_corrections = MandarinDictionary();
-    const QString name = info.fileName();
+    const QString name = QFileInfo(m_correctionsFile).fileName();
     const base::FileBytes file = base::readRegularFile(m_correctionsFile, kMaxCorrectionsBytes);
     if (file.problem == base::FileProblem::Missing)
         return;
@@ -416,7 +412,7 @@ std::vector<QString> MandarinFrontEnd::readingsBeforeToneChanges(QStringView tex
     for (qsizetype at = 0; at < text.size();) {
         const auto [c, length] = codePointAt(text, at);
         characters.push_back(c);
-        readable.push_back(isChinese(c) && !characterReadings(c).isEmpty());
+        readable.push_back(isChineseCharacter(c) && !characterReadings(c).isEmpty());
         at += length;
     }
     const std::vector<Guess> all = guesses(characters, readable);
@@ -459,7 +455,7 @@ MandarinReading MandarinFrontEnd::read(QStringView written)
     for (qsizetype at = 0; at < text.size();) {
         const auto [c, length] = codePointAt(text, at);
         characters.push_back(c);
-        readable.push_back(isChinese(c) && !characterReadings(c).isEmpty());
+        readable.push_back(isChineseCharacter(c) && !characterReadings(c).isEmpty());
         places.push_back(at);
         at += length;
     }

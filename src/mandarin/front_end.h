@@ -3,7 +3,6 @@
 #include "mandarin/dictionary.h"
 #include "mandarin/polyphone_model.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <cmath>
@@ -119,8 +118,14 @@ private:
     Arbitration m_arbitration;
     MandarinDictionary m_corrections;
     QString m_correctionsFile;
-    QDateTime m_correctionsModified;
-    qint64 m_correctionsSize = -1;
+    // Tells one version of the corrections file from the next: one put in
+    // place by a rename, as the corrections editor saves, is a new inode,
+    // also when written within the clock tick of the one before.
+    struct FileStamp {
+        qint64 device = -1, inode = -1, size = -1, modified = -1; // all -1: no file
+        bool operator==(const FileStamp &) const = default;
+    };
+    FileStamp m_correctionsStamp;
 };
 
 } // namespace mandarin

@@ -24,7 +24,7 @@ set(layers
     "shell/mpris|shell|no"
     "shell||yes"
     "web|base,runtime|yes"
-    "app|base,text,settings,speech,speech/reading,runtime,shell,skin_loader,web,resources,skin_set|yes"
+    "app|base,text,settings,mandarin,speech,speech/reading,runtime,shell,skin_loader,web,resources,skin_set|yes"
 )
 set(own_folders base text text_chunker settings mandarin speech speech/reading speech/espeak app runtime shell
     shell/system_tray shell/mpris skin_loader skin_loader/library skin_engine skin_set web resources)

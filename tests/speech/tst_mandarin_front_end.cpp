@@ -441,6 +441,9 @@ private slots:
                                          [&](const Case &k) { return text == QString::fromUtf8(k.text); });
             const QString heard = synth.phonemes(text);
             QCOMPARE(heard, synth.phonemes(QString::fromLatin1(c->pinyin)));
+            // Pinyin itself passes through: a reading typed in the
+            // pronunciation dialog is played as the word it corrects.
+            QCOMPARE(synth.spokenText(QString::fromLatin1(c->pinyin)), QString::fromLatin1(c->pinyin));
             QVERIFY2(!heard.contains(u'('), qPrintable(heard)); // read as Mandarin, not spelled as English
         }
         // Numbers and signs are heard as the Chinese written out, not as
