@@ -160,4 +160,12 @@ void BookInBox::reopenLast()
     }
 }
 
+QString BookInBox::title(QStringView content) const
+{
+    QString title = text::bookTitle(content);
+    if (title.isEmpty() && m_readingPlace.book())
+        title = QFileInfo(m_readingPlace.book()->path).completeBaseName();
+    return title;
+}
+
 } // namespace app

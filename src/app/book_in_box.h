@@ -55,6 +55,9 @@ public:
     void recogniseRestored();
     // The books read last, as a submenu of `menu`.
     void addRecentMenu(QMenu &menu);
+    // The book's title: the one its text gives, else its file's name;
+    // empty for typed text.
+    QString title(QStringView content) const;
     // At the start: the book open at the last close, at its place.
     void reopenLast();
 

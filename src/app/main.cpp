@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "runtime/single_instance.h"
+#include "shell/mpris/mpris_media_controls.h"
 #include "shell/system_tray/system_tray_area.h"
 #include "skin_loader/library/library_skin_engine.h"
 #include "speech/espeak/espeak_engine.h"
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
             runtime::loadWindow(*search, *search);
             return search;
         },
+        [] { return std::make_unique<shell::MprisMediaControls>(); },
     };
     return app::运行程序(platform, &instance);
 }

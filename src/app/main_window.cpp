@@ -106,6 +106,7 @@ QIcon 程序图标()
     设置朗读动作();
     设置朗读();
     设置定时停止();
+    setUpDesktopMedia(platform);
     设置章节目录();
     设置按键();
     m_ui->标签2->setBuddy(m_ui->助手); // a screen reader names the voice list by its label

@@ -35,6 +35,7 @@ class 主窗口设计;
 namespace app {
 
 class ChapterList;
+class DesktopMedia;
 class MoveKeys;
 class 设置窗口;
 
@@ -142,6 +143,10 @@ private:
     std::optional<qsizetype> chapterAfter(qsizetype position, int count) const;
     bool sleepKey(QEvent &event);
 
+    // The desktop's media controls, kept by DesktopMedia
+    // (main_window_media.cpp).
+    void setUpDesktopMedia(const Platform &platform);
+
     // Keys that work in every window of the program (main_window_keys.cpp).
     void 设置按键();
     void 加入朗读按键(QWidget &window);
@@ -189,7 +194,9 @@ private:
     MoveKeys *m_moves = nullptr;           // owned by the window
     SleepTimer *m_sleep = nullptr;         // owned by the window
     QAction *定时停止 = nullptr;
-    QAction *m_importAction = nullptr; // Ctrl+O
+    std::unique_ptr<shell::MediaControls> m_mediaControls; // none without a desktop bus
+    DesktopMedia *m_media = nullptr;                       // owned by the window
+    QAction *m_importAction = nullptr;                     // Ctrl+O
     QAction *章节目录 = nullptr;
     QAction *章节导出 = nullptr;
     ChapterList *m_chapters = nullptr; // owned by the window

@@ -60,9 +60,7 @@ void 主窗口::按章节导出_被触发()
     QString extension = runtime::defaultExtensionAt(types, 章节声音.filterIndex());
     if (extension.isEmpty())
         extension = runtime::defaultExtensionAt(types, 0); // WAV
-    QString book = text::bookTitle(content);
-    if (book.isEmpty() && m_book->readingPlace().book())
-        book = QFileInfo(m_book->readingPlace().book()->path).completeBaseName();
+    QString book = m_book->title(content);
     if (book.isEmpty())
         book = folder.dirName();
     const int count = int(chapters.size());

@@ -1,5 +1,6 @@
 // Reading aloud, which ReadingSession keeps: the voice list, start and
 // stop, the speed slider and the status line that follows them.
+#include "app/desktop_media.h"
 #include "app/main_window.h"
 #include "app/move_keys.h"
 #include "settings/settings_file.h"
@@ -54,6 +55,7 @@ void 主窗口::停止_被单击() { m_reading->stop(); }
 void 主窗口::语音状态改变(speech::SpeechEngine::State state)
 {
     m_reading->engineStateChanged(state);
+    m_media->stateChanged(state);
     if (state == speech::SpeechEngine::State::Speaking)
         m_sleep->readingStarted();
 }

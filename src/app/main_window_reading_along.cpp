@@ -2,6 +2,7 @@
 // cursor, the selection or where the last reading stopped, and the words
 // heard followed in the box.
 #include "app/chapter_list.h"
+#include "app/desktop_media.h"
 #include "app/main_window.h"
 #include "app/move_keys.h"
 #include "ui_main_window.h"
@@ -23,6 +24,7 @@ void 主窗口::设置朗读动作()
                 [this](qsizetype position) {
                     m_chapters->heardAt(position);
                     m_sleep->heard(position);
+                    m_media->heard(position);
                 },
             .moreMenu =
                 [this](QMenu &menu) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/program_dir.h"
+#include "shell/media_controls.h"
 #include "shell/notification_area.h"
 #include "skin_loader/skin_engine.h"
 #include "speech/speech_engine.h"
@@ -37,6 +38,8 @@ struct Platform {
     // Opens the novel search window, a window of its own that deletes itself
     // when closed; none where the program has no web view.
     std::function<QWidget *()> openNovelSearch;
+    // The desktop's media controls; none where the desktop has none.
+    std::function<std::unique_ptr<shell::MediaControls>()> makeMediaControls;
 };
 
 } // namespace app

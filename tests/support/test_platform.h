@@ -3,6 +3,7 @@
 #include "app/process_state.h"
 #include "settings/settings_file.h"
 #include "support/recording_engine.h"
+#include "support/recording_media_controls.h"
 #include "support/recording_notification_area.h"
 #include "support/recording_skin_engine.h"
 #include "text/saved_text.h"
@@ -25,7 +26,12 @@ public:
                        engine->calls = skinCalls;
                        return engine;
                    },
-                   {}}
+                   {},
+                   [this] {
+                       auto controls = std::make_unique<RecordingMediaControls>();
+                       mediaControls = controls.get();
+                       return controls;
+                   }}
     {
         QDir(m_dir.path()).mkdir(QStringLiteral("encounter"));
     }
@@ -49,6 +55,8 @@ public:
     std::shared_ptr<std::vector<RecordingSkinEngine::Call>> skinCalls =
         std::make_shared<std::vector<RecordingSkinEngine::Call>>();
     app::Platform platform;
+    // The media controls of the last window made, while it lives.
+    RecordingMediaControls *mediaControls = nullptr;
     // The notification area of windows a test makes itself, as they take it.
     RecordingNotificationArea notificationArea;
     shell::NotificationArea *const desktop = &notificationArea;

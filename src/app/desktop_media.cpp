@@ -1,0 +1,84 @@
+#include "app/desktop_media.h"
+
+#include <algorithm>
+
+namespace app {
+
+using State = speech::SpeechEngine::State;
+using ReadingState = shell::MediaControls::ReadingState;
+
+DesktopMedia::DesktopMedia(shell::MediaControls *controls, Hooks hooks, QObject *parent)
+    : QObject(parent)
+    , m_controls(controls)
+    , m_hooks(std::move(hooks))
+{
+    if (!m_controls)
+        return;
+    connect(m_controls, &shell::MediaControls::playRequested, this, [this] { m_hooks.play(); });
+    connect(m_controls, &shell::MediaControls::pauseRequested, this, [this] { m_hooks.pause(); });
+    connect(m_controls, &shell::MediaControls::playPauseRequested, this, [this] {
+        if (m_reading && m_lastState == State::Speaking)
+            m_hooks.pause();
+        else
+            m_hooks.play();
+    });
+    connect(m_controls, &shell::MediaControls::stopRequested, this, [this] { m_hooks.stop(); });
+    connect(m_controls, &shell::MediaControls::nextRequested, this, [this] { m_hooks.nextChapter(); });
+    connect(m_controls, &shell::MediaControls::previousRequested, this, [this] { m_hooks.previousChapter(); });
+    connect(m_controls, &shell::MediaControls::raiseRequested, this, [this] { m_hooks.raise(); });
+    m_controls->setReadingState(ReadingState::Stopped);
+    m_controls->setTrack({});
+}
+
+void DesktopMedia::stateChanged(State state)
+{
+    if (!m_controls)
+        return;
+    const bool reading = state == State::Speaking || state == State::Paused;
+    m_lastState = state;
+    const bool started = reading && !m_reading;
+    m_reading = reading;
+    if (started) {
+        // The box is read-only while a reading is under way: its chapters
+        // stay as found here until it ends.
+        const QString content = m_hooks.content();
+        m_chapters = text::findChapters(content);
+        m_book = m_hooks.bookTitle();
+        m_chapterShown.reset();
+        m_controls->setTrack({m_book, {}});
+    }
+    m_controls->setReadingState(!reading                     ? ReadingState::Stopped
+                                    : state == State::Paused ? ReadingState::Paused
+                                                             : ReadingState::Reading);
+    m_controls->setCanGoPrevious(reading);
+    if (!reading) {
+        m_controls->setCanGoNext(false);
+        m_chapters.clear();
+    } else if (started) {
+        m_controls->setCanGoNext(m_chapters.size() > 1);
+    }
+}
+
+void DesktopMedia::heard(qsizetype position)
+{
+    if (m_controls && m_reading && !m_chapters.empty())
+        showChapterAt(position);
+}
+
+void DesktopMedia::showChapterAt(qsizetype position)
+{
+    const auto after = std::upper_bound(
+        m_chapters.begin(), m_chapters.end(), position,
+        [](qsizetype at, const text::Chapter &chapter) { return at < chapter.position; });
+    const std::size_t at = after == m_chapters.begin() ? 0 : std::size_t(after - m_chapters.begin() - 1);
+    if (m_chapterShown == at)
+        return;
+    m_chapterShown = at;
+    // A book without headings is one chapter titled by its first line:
+    // that is no chapter to show.
+    const bool hasHeadings = m_chapters.size() > 1 || text::isChapterHeading(m_chapters[at].title);
+    m_controls->setTrack({m_book, hasHeadings ? m_chapters[at].title : QString()});
+    m_controls->setCanGoNext(at + 1 < m_chapters.size());
+}
+
+} // namespace app
