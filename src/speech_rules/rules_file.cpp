@@ -135,7 +135,8 @@ QByteArray serializeRules(const std::vector<Rule> &rules)
     }
     int number = 0;
     for (const Rule &rule : rules) {
-        if (!rule.builtIn.isEmpty() && builtInRule(rule.builtIn))
+        // A rule without words does nothing, and would read as a damaged file.
+        if ((!rule.builtIn.isEmpty() && builtInRule(rule.builtIn)) || rule.pattern.isEmpty())
             continue;
         out += QStringLiteral("\n[%1]\n").arg(++number);
         out += QStringLiteral("on=%1\n").arg(rule.enabled ? 1 : 0);

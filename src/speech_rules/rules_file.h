@@ -37,7 +37,7 @@ bool writeRules(const QString &path, const std::vector<Rule> &rules, QString *er
 
 // The file's content and back. A built-in rule is kept by its key and
 // whether it is on; its pattern is the program's. Every other rule is kept
-// whole, in its order. A rule that cannot be used is kept as it is: the
+// whole, in its order, but one without a pattern, which does nothing. A rule that cannot be used is kept as it is: the
 // window shows it with its problem.
 QByteArray serializeRules(const std::vector<Rule> &rules);
 // Nothing when the content is damaged: not UTF-8, a line that is no section,

@@ -96,6 +96,14 @@ private slots:
         QCOMPARE(read.rules, rules);
     }
 
+    void a_rule_without_words_is_left_out()
+    {
+        QVERIFY(speech_rules::writeRules(path, withOwn({rule({}, QStringLiteral("甲")), rule(QStringLiteral("乙"))})));
+        const auto read = speech_rules::readRules(path);
+        QCOMPARE(read.problem, QString());
+        QCOMPARE(read.rules, withOwn({rule(QStringLiteral("乙"))}));
+    }
+
     void a_missing_file_gives_the_defaults()
     {
         const auto read = speech_rules::readRules(path);
