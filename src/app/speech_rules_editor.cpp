@@ -126,8 +126,8 @@ void SpeechRulesEditor::showRow(int row)
     m_showing = true;
     m_table->setItem(row, On, checkItem(rule.enabled, QStringLiteral("启用"), true));
     QTableWidgetItem *pattern = textItem(name, own);
-    if (!own)
-        pattern->setToolTip(QStringLiteral("内置规则"));
+    // A rule from a file edited by hand may not compile: it does nothing, and says why.
+    pattern->setToolTip(own ? speech_rules::problemWith(rule) : QStringLiteral("内置规则"));
     m_table->setItem(row, Pattern, pattern);
     m_table->setItem(row, RegularExpression, checkItem(rule.regularExpression, QStringLiteral("正则"), own));
     QTableWidgetItem *replacement = textItem(own || !rule.replacement.isEmpty() ? rule.replacement : kSkipped, own);
