@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/move_keys.h"
 #include "settings/settings_file.h"
+#include "speech_rules/rules_file.h"
 #include "ui_main_window.h"
 
 #include <QTextDocument>
@@ -26,6 +27,7 @@ void 主窗口::设置朗读()
                                    {
                                        .engine = [this] { return m_state.语音对象.get(); },
                                        .report = [this](const QString &status) { 报告(status); },
+                                       .rulesFile = m_platform.programDirectory.file(speech_rules::kRulesFileName),
                                    });
     connect(&m_reading->stopAction(), &QAction::triggered, this, &主窗口::停止_被单击);
     m_moves = new MoveKeys(*this, *m_ui->文本,

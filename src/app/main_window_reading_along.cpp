@@ -51,6 +51,6 @@ void 主窗口::从光标处朗读_被触发() { m_along->readFromCursor(); }
 void 主窗口::朗读选中内容_被触发() { m_along->readSelection(); }
 void 主窗口::从上次停止处继续_被触发() { m_along->goOn(); }
 void 主窗口::暂停_被单击() { m_along->pauseButtonClicked(); }
-void 主窗口::语音_读到(qsizetype position, qsizetype) { m_along->reached(position); }
+void 主窗口::语音_读到(qsizetype position, qsizetype) { m_along->reached(m_reading->sourcePosition(position)); }
 
 } // namespace app

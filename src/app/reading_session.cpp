@@ -3,8 +3,12 @@
 #include "runtime/prompts.h"
 #include "runtime/window_ops.h"
 #include "speech/reading/speed.h"
+#include "speech_rules/rule_set.h"
+#include "speech_rules/rules_file.h"
 
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace app {
 namespace {
@@ -121,7 +125,7 @@ bool ReadingSession::start(const QString &text, 朗读范围 range)
     chooseVoice();
     m_along.starting(range);
     const bool buttonHadFocus = readingButtonHasFocus();
-    if (!engine->speak(text)) {
+    if (!engine->speak(applyRules(text))) {
         enterStopped();
         warnCannotRead();
         return false;
@@ -211,6 +215,29 @@ void ReadingSession::keepFocusOnReadingButtons(bool hadFocus)
         m_controls.pause.setFocus();
     else
         m_controls.read.setFocus();
+}
+
+// What the voice is given: the text as the rules that are on say it. No
+// rule on, the text itself, without a copy of a whole book.
+QString ReadingSession::applyRules(const QString &text)
+{
+    m_rulesApplied = false;
+    m_spoken = {};
+    if (m_hooks.rulesFile.isEmpty())
+        return text;
+    speech_rules::RulesRead read = speech_rules::readRules(m_hooks.rulesFile);
+    if (!read.problem.isEmpty())
+        m_hooks.report(read.problem);
+    if (std::none_of(read.rules.begin(), read.rules.end(), [](const auto &rule) { return rule.enabled; }))
+        return text;
+    const speech_rules::RuleSet rules(std::move(read.rules));
+    speech_rules::Outcome outcome = rules.apply(text);
+    for (const std::size_t slow : outcome.tooSlow)
+        runtime::messageBox(&m_window, speech_rules::tooSlowMessage(rules.rules()[slow]),
+                            runtime::MessageKind::Warning);
+    m_spoken = std::move(outcome.text);
+    m_rulesApplied = true;
+    return m_spoken.spoken;
 }
 
 void ReadingSession::warnCannotRead()

@@ -5,6 +5,7 @@
 #include "app/reading_follower.h"
 #include "speech/reading/status_rules.h"
 #include "speech/speech_engine.h"
+#include "speech_rules/spoken_text.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -42,6 +43,9 @@ public:
         std::function<speech::SpeechEngine *()> engine;
         // The status line, said to a screen reader as well.
         std::function<void(const QString &status)> report;
+        // The file of the rules for what is said (朗读规则), read afresh at
+        // each start.
+        QString rulesFile;
     };
 
     // The text a reading of the whole box speaks, and where the box's text
@@ -78,6 +82,12 @@ public:
     void engineStateChanged(speech::SpeechEngine::State state);
     // The status rules' answer to an edit or a movement of the mouse.
     void refreshStatus(reading::刷新事件 event);
+    // Where a position of the text the engine was given lies in the text
+    // the reading was started with: the rules may have said it otherwise.
+    qsizetype sourcePosition(qsizetype spokenPosition) const
+    {
+        return m_rulesApplied ? m_spoken.sourcePosition(spokenPosition) : spokenPosition;
+    }
 
 private:
     void enterStopped();
@@ -85,6 +95,7 @@ private:
     bool readingButtonHasFocus() const;
     void keepFocusOnReadingButtons(bool hadFocus);
     void warnCannotRead();
+    QString applyRules(const QString &text);
 
     QWidget &m_window;
     Controls m_controls;
@@ -92,7 +103,9 @@ private:
     BookInBox &m_book;
     ReadingFollower &m_follower;
     Hooks m_hooks;
-    QAction *m_stopAction = nullptr; // owned by the window
+    QAction *m_stopAction = nullptr;   // owned by the window
+    speech_rules::SpokenText m_spoken; // of the reading under way, when rules changed it
+    bool m_rulesApplied = false;
 };
 
 } // namespace app

@@ -7,6 +7,7 @@
 #include "app/reading_along.h"
 #include "app/settings_window.h"
 #include "skin_engine/skin_block.h"
+#include "speech_rules/rules_file.h"
 #include "support/main_window_fixture.h"
 #include "support/two_fixtures.h"
 #include "ui_settings_window.h"
@@ -224,6 +225,27 @@ private slots:
         QCOMPARE(status(), QStringLiteral("定时停止：已暂停，按 F6 继续"));
         key(Qt::Key_F6);
         QCOMPARE(engine().state(), State::Speaking);
+    }
+
+    // The rules change what the voice is given, never the box: a note in
+    // brackets is not said, and a word heard after it is found in the box
+    // where it stands there.
+    void the_rules_change_what_is_said_not_the_box()
+    {
+        auto rules = speech_rules::defaultRules();
+        for (auto &rule : rules)
+            rule.enabled = rule.builtIn == QStringLiteral("brackets");
+        rules.push_back({QStringLiteral("NPC"), QStringLiteral("路人"), false, true, {}});
+        QVERIFY(speech_rules::writeRules(env->directory().file(speech_rules::kRulesFileName), rules));
+        open();
+        const QString text = QStringLiteral("他说（笑）好。NPC走了！");
+        window->设置文本内容(text);
+        select(0, 0);
+        key(Qt::Key_F5);
+        QCOMPARE(spoken().value(0), QStringLiteral("他说好。路人走了！"));
+        QCOMPARE(window->文本内容(), text);
+        engine().reach(QStringLiteral("他说好。路人").size(), 1); // 走
+        QCOMPARE(highlighted(), std::make_pair(int(text.indexOf(QStringLiteral("NPC"))), int(text.size())));
     }
 
     // The sentence of the word heard is highlighted, the caret at its
