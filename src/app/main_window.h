@@ -143,6 +143,12 @@ private:
     std::optional<qsizetype> chapterAfter(qsizetype position, int count) const;
     bool sleepKey(QEvent &event);
 
+    // A word's reading put right (main_window_corrections.cpp).
+    void 设置纠正读音();
+    void 纠正读音_被触发(); // F7
+    void addCorrectionMenu(QMenu &menu);
+    void tryReading(const QString &pinyin);
+
     // The desktop's media controls, kept by DesktopMedia
     // (main_window_media.cpp).
     void setUpDesktopMedia(const Platform &platform);
@@ -194,6 +200,7 @@ private:
     MoveKeys *m_moves = nullptr;           // owned by the window
     SleepTimer *m_sleep = nullptr;         // owned by the window
     QAction *定时停止 = nullptr;
+    QAction *纠正读音 = nullptr;
     std::unique_ptr<shell::MediaControls> m_mediaControls; // none without a desktop bus
     DesktopMedia *m_media = nullptr;                       // owned by the window
     QAction *m_importAction = nullptr;                     // Ctrl+O

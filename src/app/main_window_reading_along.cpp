@@ -30,6 +30,7 @@ void 主窗口::设置朗读动作()
                 [this](QMenu &menu) {
                     m_moves->addMenu(menu);
                     addSleepMenu(menu);
+                    addCorrectionMenu(menu);
                     m_book->addRecentMenu(menu);
                     menu.addAction(章节目录);
                     menu.addAction(章节导出);

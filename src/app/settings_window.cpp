@@ -1,13 +1,18 @@
 #include "app/settings_window.h"
 
+#include "app/corrections_editor.h"
 #include "app/skin_steps.h"
+#include "app/speech_rules_editor.h"
 #include "app/volume_steps.h"
 #include "program_settings.h"
 #include "runtime/browser.h"
+#include "runtime/prompts.h"
+#include "speech_rules/rules_file.h"
 #include "ui_settings_window.h"
 
 #include <QEvent>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace app {
 
@@ -19,6 +24,7 @@ namespace app {
     , m_ui(std::make_unique<Ui::设置窗口设计>())
 {
     m_ui->setupUi(this);
+    addReadingTabs(platform.programDirectory);
     runtime::setUpSmallWindow(*this);
     显示主页链接();
     m_ui->超级链接框1->installEventFilter(this);
@@ -29,6 +35,30 @@ namespace app {
 }
 
 设置窗口::~设置窗口() = default;
+
+// Below the design's controls, which keep their places: the window grows
+// to hold two tables. The next reading reads both files afresh.
+void 设置窗口::addReadingTabs(const base::ProgramDirectory &directory)
+{
+    constexpr int kWidth = 560;
+    constexpr int kTabsHeight = 300;
+    auto *tabs = new QTabWidget(this);
+    tabs->setAccessibleName(QStringLiteral("朗读规则和读音纠正"));
+    auto *rules = new SpeechRulesEditor(tabs);
+    const QString rulesFile = directory.file(speech_rules::kRulesFileName);
+    const speech_rules::RulesRead read = speech_rules::readRules(rulesFile);
+    rules->setRules(read.rules);
+    rules->rulesChanged = [this, rules, rulesFile] {
+        QString error;
+        if (!speech_rules::writeRules(rulesFile, rules->rules(), &error))
+            runtime::messageBox(this, error, runtime::MessageKind::Warning);
+    };
+    tabs->addTab(rules, QStringLiteral("朗读规则(&R)"));
+    tabs->addTab(new CorrectionsEditor(directory.file(u"pronunciation.txt"), tabs), QStringLiteral("读音纠正(&P)"));
+    const int top = height();
+    tabs->setGeometry(8, top, kWidth - 16, kTabsHeight);
+    resize(kWidth, top + kTabsHeight + 8);
+}
 
 void 设置窗口::连接事件()
 {

@@ -18,7 +18,9 @@ namespace app {
 
 // The small settings window: a skin from the list, applied with "应 用" or
 // "确 定" (which also stores it), and the reading volume, which takes effect
-// and is stored as the slider moves. It deletes itself when closed.
+// and is stored as the slider moves. Below them, the rules for what is said
+// and the corrected readings, each kept as it is changed. It deletes itself
+// when closed.
 class 设置窗口 final : public QWidget, public runtime::Window {
 public:
     设置窗口(ProcessState &state, const Platform &platform, skins::SkinEngine &engine);
@@ -37,6 +39,7 @@ private:
     void 选用并应用所选皮肤();
     void 显示音量(int position);
     void 显示主页链接();
+    void addReadingTabs(const base::ProgramDirectory &directory);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     void 按钮1_被单击(); // "确 定"

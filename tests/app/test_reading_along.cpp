@@ -4,6 +4,7 @@
 // place reached in an imported file found again after a restart. On its
 // own, with hooks of the test's, the reading along finds the box position
 // heard through the range of the text handed to the voice.
+#include "app/pronunciation_dialog.h"
 #include "app/reading_along.h"
 #include "app/settings_window.h"
 #include "skin_engine/skin_block.h"
@@ -246,6 +247,75 @@ private slots:
         QCOMPARE(window->文本内容(), text);
         engine().reach(QStringLiteral("他说好。路人").size(), 1); // 走
         QCOMPARE(highlighted(), std::make_pair(int(text.indexOf(QStringLiteral("NPC"))), int(text.size())));
+    }
+
+    // F7 on a selected word while reading: the reading stops, the dialog
+    // tries the reading typed with a Mandarin voice and saves it where the
+    // voices read their corrections.
+    void a_word_s_reading_is_put_right_from_the_box()
+    {
+        open();
+        const QString text = QStringLiteral("行长来了。");
+        window->设置文本内容(text);
+        ui().助手->setCurrentIndex(1); // 粤语: pinyin is no Cantonese
+        ui().朗读->click();
+        select(0, 2);
+        QTimer::singleShot(0, window, [this] {
+            auto *dialog = dynamic_cast<app::PronunciationDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->word(), QStringLiteral("行长"));
+            dialog->readingEdit().setText(QStringLiteral("háng zhǎng"));
+            dialog->listenButton().click();
+            dialog->saveButton().click();
+        });
+        key(Qt::Key_F7);
+        QVERIFY(ui().朗读->isEnabled()); // the reading stopped first
+        QCOMPARE(spoken().last(), QStringLiteral("hang2 zhang3"));
+        QCOMPARE(callsNamed("selectVoice").back().arguments.value(0), QStringLiteral("普通话"));
+        QFile file(env->directory().file(u"pronunciation.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(QString::fromUtf8(file.readAll()).contains(QStringLiteral("行长 hang2 zhang3")), "not saved");
+    }
+
+    // The desktop's media controls: the track is the book and the chapter
+    // heard; play, pause and stop work the reading, next and previous move
+    // it by chapter.
+    void the_desktop_s_media_controls_follow_and_work_the_reading()
+    {
+        using ReadingState = shell::MediaControls::ReadingState;
+        open();
+        RecordingMediaControls &media = *env->mediaControls;
+        QCOMPARE(media.state, ReadingState::Stopped);
+        const QString book = QStringLiteral("《山海》\n第一章 起\n第一句话。\n第二章 承\n第二句话。\n");
+        window->设置文本内容(book);
+        emit media.playRequested(); // nothing read before: the whole box
+        QCOMPARE(media.state, ReadingState::Reading);
+        QCOMPARE(media.track.book, QStringLiteral("山海"));
+        engine().reach(欢迎语.size() + book.indexOf(QStringLiteral("第一句")), 1);
+        QCOMPARE(media.track.chapter, QStringLiteral("第一章 起"));
+        QVERIFY(media.canGoNext && media.canGoPrevious);
+
+        emit media.playPauseRequested();
+        QCOMPARE(engine().state(), State::Paused);
+        QCOMPARE(media.state, ReadingState::Paused);
+        emit media.playPauseRequested();
+        QCOMPARE(engine().state(), State::Speaking);
+
+        emit media.nextRequested();
+        QCOMPARE(spoken().last(), book.mid(book.indexOf(QStringLiteral("第二章"))));
+        engine().reach(1, 1);
+        QCOMPARE(media.track.chapter, QStringLiteral("第二章 承"));
+        QVERIFY(!media.canGoNext);
+        emit media.previousRequested();
+        QCOMPARE(spoken().last(), book.mid(book.indexOf(QStringLiteral("第一章"))));
+        engine().reach(7, 1); // 第一句话
+        QCOMPARE(media.track.chapter, QStringLiteral("第一章 起"));
+
+        emit media.stopRequested();
+        QCOMPARE(media.state, ReadingState::Stopped);
+        QVERIFY(ui().朗读->isEnabled());
+        emit media.playRequested(); // goes on where it stopped
+        QCOMPARE(spoken().last(), book.mid(book.indexOf(QStringLiteral("第一句"))));
     }
 
     // The sentence of the word heard is highlighted, the caret at its
