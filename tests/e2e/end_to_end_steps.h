@@ -612,8 +612,14 @@ protected:
                 unnamed << control.path + u' ' + control.role;
         QVERIFY2(unnamed.isEmpty(), qPrintable(windowControl + QStringLiteral(": no name: ") + unnamed.join(", ")));
 
+        // Some controls take two stops (a link label: its text, then its
+        // link), so the round may take more presses than there are controls.
         QStringList reached;
-        for (qsizetype i = 0; i <= controls->size(); ++i) {
+        const auto allReached = [&] {
+            return std::all_of(controls->begin(), controls->end(),
+                               [&](const auto &control) { return reached.contains(control.path); });
+        };
+        for (qsizetype i = 0; i <= 2 * controls->size() && !allReached(); ++i) {
             QVERIFY(keys(id, {QStringLiteral("Tab")}));
             const auto focused = reader.focused(windowControl);
             STEP(focused);
