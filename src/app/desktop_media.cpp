@@ -14,18 +14,24 @@ DesktopMedia::DesktopMedia(shell::MediaControls *controls, Hooks hooks, QObject 
 {
     if (!m_controls)
         return;
-    connect(m_controls, &shell::MediaControls::playRequested, this, [this] { m_hooks.play(); });
-    connect(m_controls, &shell::MediaControls::pauseRequested, this, [this] { m_hooks.pause(); });
-    connect(m_controls, &shell::MediaControls::playPauseRequested, this, [this] {
+    // Each request is answered after the desktop's call returned: what it
+    // starts may show a message box, whose loop would hold the call (and
+    // the headset's next press) until a person closed it.
+    const auto later = [this](auto signal, std::function<void()> action) {
+        connect(m_controls, signal, this, std::move(action), Qt::QueuedConnection);
+    };
+    later(&shell::MediaControls::playRequested, [this] { m_hooks.play(); });
+    later(&shell::MediaControls::pauseRequested, [this] { m_hooks.pause(); });
+    later(&shell::MediaControls::playPauseRequested, [this] {
         if (m_reading && m_lastState == State::Speaking)
             m_hooks.pause();
         else
             m_hooks.play();
     });
-    connect(m_controls, &shell::MediaControls::stopRequested, this, [this] { m_hooks.stop(); });
-    connect(m_controls, &shell::MediaControls::nextRequested, this, [this] { m_hooks.nextChapter(); });
-    connect(m_controls, &shell::MediaControls::previousRequested, this, [this] { m_hooks.previousChapter(); });
-    connect(m_controls, &shell::MediaControls::raiseRequested, this, [this] { m_hooks.raise(); });
+    later(&shell::MediaControls::stopRequested, [this] { m_hooks.stop(); });
+    later(&shell::MediaControls::nextRequested, [this] { m_hooks.nextChapter(); });
+    later(&shell::MediaControls::previousRequested, [this] { m_hooks.previousChapter(); });
+    later(&shell::MediaControls::raiseRequested, [this] { m_hooks.raise(); });
     m_controls->setReadingState(ReadingState::Stopped);
     m_controls->setTrack({});
 }

@@ -289,6 +289,7 @@ private slots:
         const QString book = QStringLiteral("《山海》\n第一章 起\n第一句话。\n第二章 承\n第二句话。\n");
         window->设置文本内容(book);
         emit media.playRequested(); // nothing read before: the whole box
+        QCoreApplication::processEvents();
         QCOMPARE(media.state, ReadingState::Reading);
         QCOMPARE(media.track.book, QStringLiteral("山海"));
         engine().reach(欢迎语.size() + book.indexOf(QStringLiteral("第一句")), 1);
@@ -296,25 +297,33 @@ private slots:
         QVERIFY(media.canGoNext && media.canGoPrevious);
 
         emit media.playPauseRequested();
+        QCoreApplication::processEvents();
         QCOMPARE(engine().state(), State::Paused);
         QCOMPARE(media.state, ReadingState::Paused);
         emit media.playPauseRequested();
+        QCoreApplication::processEvents();
         QCOMPARE(engine().state(), State::Speaking);
 
         emit media.nextRequested();
+
+        QCoreApplication::processEvents();
         QCOMPARE(spoken().last(), book.mid(book.indexOf(QStringLiteral("第二章"))));
         engine().reach(1, 1);
         QCOMPARE(media.track.chapter, QStringLiteral("第二章 承"));
         QVERIFY(!media.canGoNext);
         emit media.previousRequested();
+        QCoreApplication::processEvents();
         QCOMPARE(spoken().last(), book.mid(book.indexOf(QStringLiteral("第一章"))));
         engine().reach(7, 1); // 第一句话
         QCOMPARE(media.track.chapter, QStringLiteral("第一章 起"));
 
         emit media.stopRequested();
+
+        QCoreApplication::processEvents();
         QCOMPARE(media.state, ReadingState::Stopped);
         QVERIFY(ui().朗读->isEnabled());
         emit media.playRequested(); // goes on where it stopped
+        QCoreApplication::processEvents();
         QCOMPARE(spoken().last(), book.mid(book.indexOf(QStringLiteral("第一句"))));
     }
 
