@@ -90,13 +90,9 @@ private slots:
         STEP(reader.press(朗读));
         STEP(reader.waitForName(status, 朗读完毕, 60));
         QVERIFY(monitor.waitForMore(MonitorRecorder::bytesFor(500), 5000));
-        const auto first = monitor.firstSound(0);
-        QVERIFY2(first, "nothing was heard");
-        const qsizetype block = MonitorRecorder::bytesFor(10);
-        qsizetype last = monitor.size() - monitor.size() % block;
-        while (last > *first && monitor.peak(last - block, last) < MonitorRecorder::kSoundPeak)
-            last -= block;
-        const int fastMs = int((last - *first) * 1000 / MonitorRecorder::bytesFor(1000));
+        const auto sounded = soundedMs(monitor, 0);
+        QVERIFY2(sounded, "nothing was heard");
+        const int fastMs = *sounded;
         qInfo("at 50 the reading sounded for %d ms", fastMs);
 
         setSpeed(1);

@@ -396,6 +396,20 @@ protected:
         return QFile::exists(path);
     }
 
+    // How long a reading that ended sounded, from its first sound after
+    // `from` to its last: silence at either end does not count.
+    static std::optional<int> soundedMs(const MonitorRecorder &monitor, qsizetype from)
+    {
+        const auto first = monitor.firstSound(from);
+        if (!first)
+            return std::nullopt;
+        const qsizetype block = MonitorRecorder::bytesFor(10);
+        qsizetype last = monitor.size() - monitor.size() % block;
+        while (last > *first && monitor.peak(last - block, last) < MonitorRecorder::kSoundPeak)
+            last -= block;
+        return int((last - *first) * 1000 / MonitorRecorder::bytesFor(1000));
+    }
+
     static bool quietAfter(MonitorRecorder &monitor, qsizetype from)
     {
         const qsizetype quietFrom = from + MonitorRecorder::bytesFor(400);
