@@ -2,6 +2,8 @@
 #include "app/main_window.h"
 #include "runtime/prompts.h"
 #include "speech/reading/speed.h"
+#include "speech_rules/rule_set.h"
+#include "speech_rules/rules_file.h"
 #include "text/text_file.h"
 #include "ui_main_window.h"
 
@@ -84,11 +86,19 @@ void 主窗口::导出_被单击()
 }
 
 // Renders with the voice and the speed the window shows.
+// Exported as it is read: with the voice and speed chosen, and said as the
+// rules say it.
 SoundExport::Result 主窗口::导出(const std::vector<SoundExport::Item> &items, const QString &label)
 {
     m_reading->chooseVoice();
     m_state.语音对象->setRate(reading::朗读速率(m_ui->速度->value()));
-    return m_soundExport.run(*m_state.语音对象, items, label);
+    const auto rules = speech_rules::rulesInForce(m_platform.programDirectory.file(speech_rules::kRulesFileName));
+    if (!rules)
+        return m_soundExport.run(*m_state.语音对象, items, label);
+    std::vector<SoundExport::Item> spoken = items;
+    for (SoundExport::Item &item : spoken)
+        item.content = rules->apply(item.content).text.spoken;
+    return m_soundExport.run(*m_state.语音对象, spoken, label);
 }
 
 } // namespace app

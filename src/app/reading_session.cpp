@@ -4,11 +4,8 @@
 #include "runtime/window_ops.h"
 #include "speech/reading/speed.h"
 #include "speech_rules/rule_set.h"
-#include "speech_rules/rules_file.h"
 
 #include <QTextDocument>
-
-#include <algorithm>
 
 namespace app {
 namespace {
@@ -225,15 +222,15 @@ QString ReadingSession::applyRules(const QString &text)
     m_spoken = {};
     if (m_hooks.rulesFile.isEmpty())
         return text;
-    speech_rules::RulesRead read = speech_rules::readRules(m_hooks.rulesFile);
-    if (!read.problem.isEmpty())
-        m_hooks.report(read.problem);
-    if (std::none_of(read.rules.begin(), read.rules.end(), [](const auto &rule) { return rule.enabled; }))
+    QString problem;
+    const std::optional<speech_rules::RuleSet> rules = speech_rules::rulesInForce(m_hooks.rulesFile, &problem);
+    if (!problem.isEmpty())
+        m_hooks.report(problem);
+    if (!rules)
         return text;
-    const speech_rules::RuleSet rules(std::move(read.rules));
-    speech_rules::Outcome outcome = rules.apply(text);
+    speech_rules::Outcome outcome = rules->apply(text);
     for (const std::size_t slow : outcome.tooSlow)
-        runtime::messageBox(&m_window, speech_rules::tooSlowMessage(rules.rules()[slow]),
+        runtime::messageBox(&m_window, speech_rules::tooSlowMessage(rules->rules()[slow]),
                             runtime::MessageKind::Warning);
     m_spoken = std::move(outcome.text);
     m_rulesApplied = true;

@@ -1,4 +1,7 @@
 #include "speech_rules/rule_set.h"
+#include "speech_rules/rules_file.h"
+
+#include <algorithm>
 
 #include <QDeadlineTimer>
 
@@ -176,6 +179,16 @@ QString tooSlowMessage(const Rule &rule)
     if (name.size() > kLongest)
         name = name.first(kLongest) + u'…';
     return QStringLiteral("规则「%1」太慢，已停用").arg(name);
+}
+
+std::optional<RuleSet> rulesInForce(const QString &path, QString *problem)
+{
+    RulesRead read = readRules(path);
+    if (problem)
+        *problem = read.problem;
+    if (std::none_of(read.rules.begin(), read.rules.end(), [](const Rule &rule) { return rule.enabled; }))
+        return std::nullopt;
+    return RuleSet(std::move(read.rules));
 }
 
 } // namespace speech_rules

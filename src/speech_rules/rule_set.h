@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace speech_rules {
@@ -56,5 +57,10 @@ private:
 
 // What the window says of a rule stopped for taking too long.
 QString tooSlowMessage(const Rule &rule);
+
+// The rules kept at `path` that are on, made ready; none when none is on,
+// so that a text is given to the voice as it is, without a copy. Why the
+// file could not be used, if so, goes into `problem`.
+std::optional<RuleSet> rulesInForce(const QString &path, QString *problem = nullptr);
 
 } // namespace speech_rules

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "base/ansi_codec.h"
 #include "program_settings.h"
+#include "speech_rules/rules_file.h"
 #include "support/scripted_prompts.h"
 #include "support/test_platform.h"
 #include "text/saved_text.h"
@@ -224,6 +225,24 @@ private slots:
         // Done, where and how long: the progress going away says nothing.
         QVERIFY2(window->控件().标签1->text().startsWith("声音文件已导出到 " + path("声音.wav") + "，用时 "),
                  qPrintable(window->控件().标签1->text()));
+    }
+
+    // The sound file says the text as a reading does: a note in brackets
+    // the rules leave out is left out of the file as well.
+    void speech_export_says_the_text_as_the_rules_do()
+    {
+        auto rules = speech_rules::defaultRules();
+        for (auto &rule : rules)
+            rule.enabled = rule.builtIn == QStringLiteral("brackets");
+        QVERIFY(speech_rules::writeRules(env->directory().file(speech_rules::kRulesFileName), rules));
+        window->created();
+        window->设置文本内容(QStringLiteral("他说（笑）好。"));
+        calls.clear();
+        prompts->messageAnswers = {runtime::Answer::Yes};
+        answerFile(path("声音"));
+        window->控件().导出->click();
+        QCOMPARE(calls.back(), (RecordingEngine::Call{"startExport", {QStringLiteral("他说好。"), path("声音.wav")}}));
+        QCOMPARE(window->文本内容(), QStringLiteral("他说（笑）好。"));
     }
 
     // WAV stays the first and default type; the others are chosen by the
