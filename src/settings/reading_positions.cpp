@@ -1,5 +1,6 @@
 #include "settings/reading_positions.h"
 
+#include "base/line_escapes.h"
 #include "base/regular_file.h"
 
 #include <QByteArray>
@@ -63,65 +64,6 @@ bool isDigest(QByteArrayView text)
            });
 }
 
-QString escaped(const QString &path)
-{
-    QString out;
-    out.reserve(path.size());
-    const qsizetype last = path.size() - 1;
-    for (qsizetype i = 0; i < path.size(); ++i) {
-        const QChar c = path[i];
-        const bool pairedHigh = c.isHighSurrogate() && i < last && path[i + 1].isLowSurrogate();
-        const bool pairedLow = c.isLowSurrogate() && i > 0 && path[i - 1].isHighSurrogate();
-        if (c == u'\\') {
-            out += QStringLiteral("\\\\");
-        } else if (c.unicode() < 0x20 || c.unicode() == 0x7f || (c.isSurrogate() && !pairedHigh && !pairedLow)
-                   || c == QChar::ByteOrderMark || (c == u' ' && (i == 0 || i == last))) {
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-int hexValue(QChar c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
-}
-
-std::optional<QString> unescaped(QStringView text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\\') {
-            out += text[i];
-        } else if (i + 1 < text.size() && text[i + 1] == u'\\') {
-            out += u'\\';
-            i += 1;
-        } else if (i + 5 < text.size() && text[i + 1] == u'u') {
-            char16_t code = 0;
-            for (const QChar digit : text.sliced(i + 2, 4)) {
-                const int value = hexValue(digit);
-                if (value < 0)
-                    return std::nullopt;
-                code = char16_t(code * 16 + value);
-            }
-            out += QChar(code);
-            i += 5;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return out;
-}
-
 // Plain decimal digits only: no sign, no blanks, nothing beyond `max`.
 std::optional<qint64> number(QByteArrayView text, qint64 max)
 {
@@ -179,7 +121,7 @@ std::vector<Entry> parse(QByteArrayView content)
         const QByteArrayView key = line.first(equals).trimmed();
         const QByteArrayView value = line.sliced(equals + 1).trimmed();
         if (key == "path" && !std::exchange(section.seenPath, true))
-            section.path = unescaped(QString::fromUtf8(value));
+            section.path = base::unescapeLine(QString::fromUtf8(value));
         else if (key == "size" && !std::exchange(section.seenSize, true))
             section.size = number(value, std::numeric_limits<qint64>::max());
         else if (key == "position" && !std::exchange(section.seenPosition, true))
@@ -199,7 +141,7 @@ QByteArray serialized(const std::vector<Entry> &entries)
     int number = 0;
     for (const Entry &entry : entries) {
         out += '[' + QByteArray::number(++number) + "]\n";
-        out += "path=" + escaped(entry.path).toUtf8() + '\n';
+        out += "path=" + base::escapeLine(entry.path).toUtf8() + '\n';
         out += "size=" + QByteArray::number(entry.size) + '\n';
         out += "position=" + QByteArray::number(entry.position) + '\n';
         if (!entry.digest.isEmpty())

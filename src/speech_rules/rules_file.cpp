@@ -1,5 +1,6 @@
 #include "speech_rules/rules_file.h"
 
+#include "base/line_escapes.h"
 #include "base/regular_file.h"
 
 #include <QSaveFile>
@@ -45,65 +46,6 @@ QStringView trimmed(QStringView text)
     return text;
 }
 
-QString escaped(const QString &value)
-{
-    QString out;
-    out.reserve(value.size());
-    const qsizetype last = value.size() - 1;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        const bool pairedHigh = c.isHighSurrogate() && i < last && value[i + 1].isLowSurrogate();
-        const bool pairedLow = c.isLowSurrogate() && i > 0 && value[i - 1].isHighSurrogate();
-        if (c == u'\\') {
-            out += QStringLiteral("\\\\");
-        } else if (c.unicode() < 0x20 || c.unicode() == 0x7f || (c.isSurrogate() && !pairedHigh && !pairedLow)
-                   || c == QChar::ByteOrderMark || (c == u' ' && (i == 0 || i == last))) {
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-int hexValue(QChar c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
-}
-
-std::optional<QString> unescaped(QStringView text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\\') {
-            out += text[i];
-        } else if (i + 1 < text.size() && text[i + 1] == u'\\') {
-            out += u'\\';
-            i += 1;
-        } else if (i + 5 < text.size() && text[i + 1] == u'u') {
-            char16_t code = 0;
-            for (const QChar digit : text.sliced(i + 2, 4)) {
-                const int value = hexValue(digit);
-                if (value < 0)
-                    return std::nullopt;
-                code = char16_t(code * 16 + value);
-            }
-            out += QChar(code);
-            i += 5;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return out;
-}
-
 std::optional<bool> flag(QStringView value)
 {
     if (value == u"1")
@@ -141,8 +83,8 @@ QByteArray serializeRules(const std::vector<Rule> &rules)
         out += QStringLiteral("\n[%1]\n").arg(++number);
         out += QStringLiteral("on=%1\n").arg(rule.enabled ? 1 : 0);
         out += QStringLiteral("regex=%1\n").arg(rule.regularExpression ? 1 : 0);
-        out += QStringLiteral("pattern=") + escaped(rule.pattern) + u'\n';
-        out += QStringLiteral("say=") + escaped(rule.replacement) + u'\n';
+        out += QStringLiteral("pattern=") + base::escapeLine(rule.pattern) + u'\n';
+        out += QStringLiteral("say=") + base::escapeLine(rule.replacement) + u'\n';
     }
     return out.toUtf8();
 }
@@ -209,7 +151,7 @@ std::optional<std::vector<Rule>> parseRules(QByteArrayView content)
                 return std::nullopt;
             (key == u"on" ? section->rule.enabled : section->rule.regularExpression) = *on;
         } else if (key == u"pattern" || key == u"say") {
-            auto plain = unescaped(value);
+            auto plain = base::unescapeLine(value);
             if (!plain)
                 return std::nullopt;
             if (key == u"pattern") {

@@ -4,6 +4,7 @@
 // hook.
 #include "app/corrections_editor.h"
 #include "app/pronunciation_dialog.h"
+#include "support/file_bytes.h"
 #include "support/focus_chain.h"
 
 #include <QApplication>
@@ -15,19 +16,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
-}
 
 // Every control a person reaches has a name a screen reader says, and Tab
 // goes through them in this order.

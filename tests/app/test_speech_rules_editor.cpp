@@ -5,6 +5,7 @@
 #include "app/speech_rules_editor.h"
 #include "support/focus_chain.h"
 #include "support/scripted_prompts.h"
+#include "support/speech_rule.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -15,16 +16,6 @@
 namespace {
 
 using speech_rules::Rule;
-
-Rule rule(const QString &pattern, const QString &replacement = {}, bool regularExpression = false, bool enabled = true)
-{
-    Rule r;
-    r.pattern = pattern;
-    r.replacement = replacement;
-    r.regularExpression = regularExpression;
-    r.enabled = enabled;
-    return r;
-}
 
 std::vector<Rule> withOwn(std::vector<Rule> own)
 {
@@ -96,8 +87,8 @@ private slots:
     void rules_come_back_as_set()
     {
         const std::vector<Rule> rules = withOwn(
-            {rule(QStringLiteral("（本章完）")),
-             rule(QStringLiteral("第\\d+章"), QStringLiteral("下一章"), true, false)});
+            {makeRule(QStringLiteral("（本章完）")),
+             makeRule(QStringLiteral("第\\d+章"), QStringLiteral("下一章"), true, false)});
         editor->setRules(rules);
         QCOMPARE(editor->rules(), rules);
         QCOMPARE(table().rowCount(), int(rules.size()));
@@ -115,7 +106,7 @@ private slots:
         type(kBuiltIns, app::SpeechRulesEditor::Replacement, QStringLiteral("本章结束"));
         space(kBuiltIns, app::SpeechRulesEditor::On);
         QCOMPARE(editor->rules(),
-                 withOwn({rule(QStringLiteral("（本章完）"), QStringLiteral("本章结束"), false, false)}));
+                 withOwn({makeRule(QStringLiteral("（本章完）"), QStringLiteral("本章结束"), false, false)}));
         QCOMPARE(changes, 3);
         QVERIFY(prompts->messages.empty());
     }
@@ -156,7 +147,7 @@ private slots:
         QFETCH(bool, regularExpression);
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        const std::vector<Rule> rules = withOwn({rule(pattern, {}, regularExpression)});
+        const std::vector<Rule> rules = withOwn({makeRule(pattern, {}, regularExpression)});
         editor->setRules(rules);
 
         if (typed.isEmpty())
@@ -175,7 +166,7 @@ private slots:
 
     void own_rules_are_deleted_built_in_ones_never()
     {
-        editor->setRules(withOwn({rule(QStringLiteral("甲")), rule(QStringLiteral("乙"))}));
+        editor->setRules(withOwn({makeRule(QStringLiteral("甲")), makeRule(QStringLiteral("乙"))}));
         table().setCurrentCell(0, app::SpeechRulesEditor::Pattern);
         QVERIFY(!editor->deleteButton().isEnabled());
         press(&table(), Qt::Key_Delete);
@@ -183,7 +174,7 @@ private slots:
 
         table().setCurrentCell(kBuiltIns, app::SpeechRulesEditor::Pattern);
         press(&table(), Qt::Key_Delete);
-        QCOMPARE(editor->rules(), withOwn({rule(QStringLiteral("乙"))}));
+        QCOMPARE(editor->rules(), withOwn({makeRule(QStringLiteral("乙"))}));
         table().setCurrentCell(kBuiltIns, app::SpeechRulesEditor::Pattern);
         press(editor.get(), Qt::Key_D, Qt::AltModifier);
         QTRY_COMPARE(editor->rules(), speech_rules::defaultRules());
@@ -194,7 +185,7 @@ private slots:
     {
         const QList<QWidget *> controls{&table(), &editor->addButton(), &editor->deleteButton()};
         table().setCurrentCell(kBuiltIns - 1, 0);
-        editor->setRules(withOwn({rule(QStringLiteral("甲"))}));
+        editor->setRules(withOwn({makeRule(QStringLiteral("甲"))}));
         table().setCurrentCell(kBuiltIns, 0);
         QCOMPARE(focusChainOf(controls), controls);
         for (QWidget *control : controls) {

@@ -4,6 +4,7 @@
 #include "mandarin/front_end.h"
 #include "mandarin/pronunciation_file.h"
 #include "mandarin/typed_reading.h"
+#include "support/file_bytes.h"
 #include "support/pipe_release.h"
 
 #include <QDir>
@@ -15,19 +16,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
-}
 
 QStringList readings(const char *spaced) { return QString::fromUtf8(spaced).split(u' ', Qt::SkipEmptyParts); }
 

@@ -3,6 +3,7 @@
 // as novels have them; a regular expression that does not compile; and a
 // rule that takes too long, stopped and named while the others still apply.
 #include "speech_rules/rule_set.h"
+#include "support/speech_rule.h"
 
 #include <QtTest>
 
@@ -11,16 +12,6 @@ namespace {
 using speech_rules::Rule;
 using speech_rules::RuleSet;
 using speech_rules::SpokenText;
-
-Rule rule(const QString &pattern, const QString &replacement = {}, bool regularExpression = false, bool enabled = true)
-{
-    Rule r;
-    r.pattern = pattern;
-    r.replacement = replacement;
-    r.regularExpression = regularExpression;
-    r.enabled = enabled;
-    return r;
-}
 
 // "pattern=>said", "re:" before a regular expression, "off:" before a rule
 // that is off.
@@ -34,8 +25,8 @@ std::vector<Rule> rulesOf(const QStringList &written)
         const bool regularExpression = w.startsWith(QStringLiteral("re:"));
         if (regularExpression)
             w.remove(0, 3);
-        rules.push_back(rule(w.section(QStringLiteral("=>"), 0, 0), w.section(QStringLiteral("=>"), 1),
-                             regularExpression, enabled));
+        rules.push_back(makeRule(w.section(QStringLiteral("=>"), 0, 0), w.section(QStringLiteral("=>"), 1),
+                                 regularExpression, enabled));
     }
     return rules;
 }
@@ -252,7 +243,7 @@ private slots:
         QFETCH(bool, regularExpression);
         QFETCH(QString, problem);
 
-        QCOMPARE(speech_rules::problemWith(rule(pattern, {}, regularExpression)), problem);
+        QCOMPARE(speech_rules::problemWith(makeRule(pattern, {}, regularExpression)), problem);
     }
 
     // (a+)+$ tries every way of cutting a run of a's before it finds that a
@@ -262,8 +253,8 @@ private slots:
     {
         const QString page = QStringLiteral("他来了（注）。\n") + QString(40, u'a') + u'b';
         std::vector<Rule> rules = builtInsOn({"brackets"});
-        rules.push_back(rule(QStringLiteral("(a+)+$"), {}, true));
-        rules.push_back(rule(QStringLiteral("来了"), QStringLiteral("到了")));
+        rules.push_back(makeRule(QStringLiteral("(a+)+$"), {}, true));
+        rules.push_back(makeRule(QStringLiteral("来了"), QStringLiteral("到了")));
 
         const auto outcome = RuleSet(rules).apply(page, std::chrono::minutes(10));
         QCOMPARE(outcome.tooSlow, std::vector<std::size_t>{rules.size() - 2});
@@ -275,7 +266,7 @@ private slots:
     void a_rule_past_its_budget_is_stopped()
     {
         const QString lines = (QString(16, u'a') + QStringLiteral("b\n")).repeated(20'000);
-        const auto outcome = RuleSet({rule(QStringLiteral("(a+)+$"), QStringLiteral("x"), true)})
+        const auto outcome = RuleSet({makeRule(QStringLiteral("(a+)+$"), QStringLiteral("x"), true)})
                                  .apply(lines, std::chrono::milliseconds(1));
         QCOMPARE(outcome.tooSlow, std::vector<std::size_t>{0});
         QCOMPARE(outcome.text.spoken, lines);
@@ -283,7 +274,7 @@ private slots:
     void the_slow_rule_finishes_one_line_of_the_many()
     {
         const QString line = QString(16, u'a') + u'b';
-        const auto outcome = RuleSet({rule(QStringLiteral("(a+)+$"), QStringLiteral("x"), true)}).apply(line);
+        const auto outcome = RuleSet({makeRule(QStringLiteral("(a+)+$"), QStringLiteral("x"), true)}).apply(line);
         QVERIFY(outcome.tooSlow.empty());
         QCOMPARE(outcome.text.spoken, line);
     }

@@ -2,6 +2,8 @@
 // damaged or strange file gives the default rules and is left alone, a file
 // written by hand is read, and a failed write says why.
 #include "speech_rules/rules_file.h"
+#include "support/file_bytes.h"
+#include "support/speech_rule.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,29 +13,6 @@
 namespace {
 
 using speech_rules::Rule;
-
-Rule rule(const QString &pattern, const QString &replacement = {}, bool regularExpression = false, bool enabled = true)
-{
-    Rule r;
-    r.pattern = pattern;
-    r.replacement = replacement;
-    r.regularExpression = regularExpression;
-    r.enabled = enabled;
-    return r;
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 std::vector<Rule> withOwn(std::vector<Rule> own, const QStringList &builtInsOn = {})
 {
@@ -83,9 +62,9 @@ private slots:
     {
         QFETCH(QString, pattern);
         QFETCH(QString, replacement);
-        const std::vector<Rule> rules = withOwn({rule(pattern, replacement, false, true),
-                                                 rule(QStringLiteral("第\\d+章"), pattern, true, false),
-                                                 rule(replacement + u'x', {}, false, false)},
+        const std::vector<Rule> rules = withOwn({makeRule(pattern, replacement, false, true),
+                                                 makeRule(QStringLiteral("第\\d+章"), pattern, true, false),
+                                                 makeRule(replacement + u'x', {}, false, false)},
                                                 {"brackets", "ellipsis"});
 
         QString error;
@@ -98,10 +77,11 @@ private slots:
 
     void a_rule_without_words_is_left_out()
     {
-        QVERIFY(speech_rules::writeRules(path, withOwn({rule({}, QStringLiteral("甲")), rule(QStringLiteral("乙"))})));
+        QVERIFY(speech_rules::writeRules(
+            path, withOwn({makeRule({}, QStringLiteral("甲")), makeRule(QStringLiteral("乙"))})));
         const auto read = speech_rules::readRules(path);
         QCOMPARE(read.problem, QString());
-        QCOMPARE(read.rules, withOwn({rule(QStringLiteral("乙"))}));
+        QCOMPARE(read.rules, withOwn({makeRule(QStringLiteral("乙"))}));
     }
 
     void a_missing_file_gives_the_defaults()
@@ -131,11 +111,11 @@ private slots:
     void a_damaged_file_gives_the_defaults_and_stays()
     {
         QFETCH(QByteArray, content);
-        write(path, content);
+        writeFile(path, content);
         const auto read = speech_rules::readRules(path);
         QCOMPARE(read.rules, speech_rules::defaultRules());
         QCOMPARE(read.problem, QStringLiteral("朗读规则文件已损坏，先用默认规则"));
-        QCOMPARE(contentOf(path), content);
+        QCOMPARE(fileBytes(path), content);
     }
 
     void not_a_file_or_too_large_gives_the_defaults_data()
@@ -152,7 +132,7 @@ private slots:
         if (folder)
             QVERIFY(QDir().mkpath(path));
         else
-            write(path, "; " + QByteArray(speech_rules::kMaxRulesFileBytes, 'x') + "\n[built-in]\nbrackets=1\n");
+            writeFile(path, "; " + QByteArray(speech_rules::kMaxRulesFileBytes, 'x') + "\n[built-in]\nbrackets=1\n");
         const auto read = speech_rules::readRules(path);
         QCOMPARE(read.rules, speech_rules::defaultRules());
         QCOMPARE(read.problem, problem);
@@ -163,35 +143,35 @@ private slots:
     // is the sections', whatever their numbers.
     void a_file_written_by_hand_is_read()
     {
-        write(path,
-              "\xEF\xBB\xBF; 我的规则\r\n"
-              "[built-in]\r\n"
-              "  addresses = 1 \r\n"
-              "brackets=0\r\n"
-              "brackets=1\r\n"
-              "future-rule=1\r\n"
-              "\r\n"
-              "[7]\r\n"
-              "# 先读这条\r\n"
-              "pattern=Ｑ\r\n"
-              "say=  qiu\r\n"
-              "colour=red\r\n"
-              "[2]\r\n"
-              "pattern=re\r\n"
-              "regex=1\r\n"
-              "on=0\r\n");
+        writeFile(path,
+                  "\xEF\xBB\xBF; 我的规则\r\n"
+                  "[built-in]\r\n"
+                  "  addresses = 1 \r\n"
+                  "brackets=0\r\n"
+                  "brackets=1\r\n"
+                  "future-rule=1\r\n"
+                  "\r\n"
+                  "[7]\r\n"
+                  "# 先读这条\r\n"
+                  "pattern=Ｑ\r\n"
+                  "say=  qiu\r\n"
+                  "colour=red\r\n"
+                  "[2]\r\n"
+                  "pattern=re\r\n"
+                  "regex=1\r\n"
+                  "on=0\r\n");
         const auto read = speech_rules::readRules(path);
         QCOMPARE(read.problem, QString());
-        QCOMPARE(
-            read.rules,
-            withOwn({rule(QStringLiteral("Ｑ"), QStringLiteral("qiu")), rule(QStringLiteral("re"), {}, true, false)},
-                    {"addresses"}));
+        QCOMPARE(read.rules,
+                 withOwn({makeRule(QStringLiteral("Ｑ"), QStringLiteral("qiu")),
+                          makeRule(QStringLiteral("re"), {}, true, false)},
+                         {"addresses"}));
     }
 
     void a_failed_write_says_why_and_keeps_the_old_file()
     {
-        QVERIFY(speech_rules::writeRules(path, withOwn({rule(QStringLiteral("甲"), QStringLiteral("乙"))})));
-        const QByteArray before = contentOf(path);
+        QVERIFY(speech_rules::writeRules(path, withOwn({makeRule(QStringLiteral("甲"), QStringLiteral("乙"))})));
+        const QByteArray before = fileBytes(path);
         QFile::Permissions permissions = QFile::permissions(dir.path());
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
         QString error;
@@ -200,7 +180,7 @@ private slots:
         if (written)
             QSKIP("the folder can be written without its permission (root)");
         QVERIFY(error.startsWith(QStringLiteral("朗读规则没能保存：")));
-        QCOMPARE(contentOf(path), before);
+        QCOMPARE(fileBytes(path), before);
     }
 };
 
