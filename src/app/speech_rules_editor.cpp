@@ -157,10 +157,15 @@ void SpeechRulesEditor::takeEdit(QTableWidgetItem *item)
         ? speech_rules::problemWith(edited)
         : QString();
     if (!problem.isEmpty()) {
-        showRow(row);
-        m_table->setCurrentCell(row, item->column());
-        // After the cell's editor has closed: the message box waits for an answer.
-        QTimer::singleShot(0, this, [this, problem] {
+        // The row shown again replaces the item that changed, so not while
+        // the table is still telling of it; the message box, which waits
+        // for an answer, after the cell's editor has closed.
+        const int column = item->column();
+        QTimer::singleShot(0, this, [this, row, column, problem] {
+            if (row >= int(m_rows.size()))
+                return;
+            showRow(row);
+            m_table->setCurrentCell(row, column);
             runtime::messageBox(this, problem, runtime::MessageKind::Warning);
             m_table->setFocus();
         });
