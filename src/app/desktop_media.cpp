@@ -1,6 +1,5 @@
 #include "app/desktop_media.h"
-
-#include <algorithm>
+#include "text/reading_moves.h"
 
 namespace app {
 
@@ -73,10 +72,7 @@ void DesktopMedia::heard(qsizetype position)
 
 void DesktopMedia::showChapterAt(qsizetype position)
 {
-    const auto after = std::upper_bound(
-        m_chapters.begin(), m_chapters.end(), position,
-        [](qsizetype at, const text::Chapter &chapter) { return at < chapter.position; });
-    const std::size_t at = after == m_chapters.begin() ? 0 : std::size_t(after - m_chapters.begin() - 1);
+    const std::size_t at = text::chapterAt(m_chapters, position);
     if (m_chapterShown == at)
         return;
     m_chapterShown = at;

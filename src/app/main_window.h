@@ -138,10 +138,7 @@ private:
     // The sleep timer, kept by SleepTimer (main_window_sleep.cpp).
     void 设置定时停止();
     void 定时停止_被触发(); // Ctrl+T
-    void addSleepMenu(QMenu &menu);
-    void chooseSleep(const SleepTimer::Choice &choice);
     std::optional<qsizetype> chapterAfter(qsizetype position, int count) const;
-    bool sleepKey(QEvent &event);
 
     // A word's reading put right (main_window_corrections.cpp).
     void 设置纠正读音();

@@ -53,7 +53,6 @@ void 主窗口::加入朗读按键(QWidget &window)
 
 bool 主窗口::eventFilter(QObject *watched, QEvent *event)
 {
-    sleepKey(*event);
     if (watched == m_ui->文本 && event->type() == QEvent::KeyPress && 文本_按键(*static_cast<QKeyEvent *>(event)))
         return true;
     return QWidget::eventFilter(watched, event);

@@ -29,7 +29,7 @@ void 主窗口::设置朗读动作()
             .moreMenu =
                 [this](QMenu &menu) {
                     m_moves->addMenu(menu);
-                    addSleepMenu(menu);
+                    m_sleep->addMenu(menu);
                     addCorrectionMenu(menu);
                     m_book->addRecentMenu(menu);
                     menu.addAction(章节目录);

@@ -5,26 +5,23 @@
 #include "app/sleep_timer.h"
 #include "app/volume_steps.h"
 #include "text/chapters.h"
+#include "text/reading_moves.h"
 #include "ui_main_window.h"
 
-#include <QActionGroup>
 #include <QDeadlineTimer>
-#include <QKeyEvent>
-
-#include <algorithm>
 
 namespace app {
 
 void 主窗口::设置定时停止()
 {
+    const auto engineIn = [this](speech::SpeechEngine::State state) {
+        return m_state.语音对象 && m_state.语音对象->state() == state;
+    };
     m_sleep = new SleepTimer(
         {
             .now = [] { return QDeadlineTimer::current().deadline(); },
             .reading = [this] { return m_reading->reading(); },
-            .speaking =
-                [this] {
-                    return m_state.语音对象 && m_state.语音对象->state() == speech::SpeechEngine::State::Speaking;
-                },
+            .speaking = [engineIn] { return engineIn(speech::SpeechEngine::State::Speaking); },
             .readingAt = [this] { return m_along->readingAt(); },
             .chapterAfter = [this](qsizetype position, int count) { return chapterAfter(position, count); },
             .volume =
@@ -35,8 +32,8 @@ void 主窗口::设置定时停止()
                     }
                 },
             .pause =
-                [this] {
-                    if (m_state.语音对象->state() == speech::SpeechEngine::State::Speaking)
+                [this, engineIn] {
+                    if (engineIn(speech::SpeechEngine::State::Speaking))
                         m_along->pauseOrResume();
                 },
             .report =
@@ -46,45 +43,26 @@ void 主窗口::设置定时停止()
                     else
                         m_ui->标签1->setText(status);
                 },
+            .keep =
+                [this](const SleepTimer::Choice &choice) { 配置文件.写设置(settings::定时停止项, choice.stored()); },
         },
         this);
     m_sleep->restore(SleepTimer::Choice::fromStored(配置文件.读设置(settings::定时停止项)));
+    qApp->installEventFilter(m_sleep);
     定时停止 = new QAction(QStringLiteral("定时停止…"), this);
     定时停止->setShortcut(Qt::CTRL | Qt::Key_T);
     定时停止->setShortcutContext(Qt::WindowShortcut);
     addAction(定时停止);
     connect(定时停止, &QAction::triggered, this, &主窗口::定时停止_被触发);
-    qApp->installEventFilter(this);
 }
 
-// The choices, the one in force checked.
-void 主窗口::addSleepMenu(QMenu &menu)
-{
-    QMenu *choices = menu.addMenu(QStringLiteral("定时停止"));
-    auto *group = new QActionGroup(choices);
-    for (const SleepTimer::Choice &choice : SleepTimer::choices()) {
-        QAction *action = choices->addAction(choice.caption());
-        action->setCheckable(true);
-        action->setChecked(choice == m_sleep->choice());
-        group->addAction(action);
-        connect(action, &QAction::triggered, this, [this, choice] { chooseSleep(choice); });
-    }
-}
-
-// Ctrl+T: the same choices, under the pause button.
+// Ctrl+T: the choices, under the pause button.
 void 主窗口::定时停止_被触发()
 {
     QMenu menu(this);
-    addSleepMenu(menu);
-    QMenu *choices = menu.actions().value(0) ? menu.actions().value(0)->menu() : nullptr;
-    if (choices)
+    m_sleep->addMenu(menu);
+    if (QMenu *choices = menu.actions().value(0)->menu())
         choices->exec(m_ui->暂停->mapToGlobal(QPoint(0, m_ui->暂停->height())));
-}
-
-void 主窗口::chooseSleep(const SleepTimer::Choice &choice)
-{
-    配置文件.写设置(settings::定时停止项, choice.stored());
-    m_sleep->choose(choice);
 }
 
 // Where the chapter `count` chapters on from the one holding `position`
@@ -92,26 +70,12 @@ void 主窗口::chooseSleep(const SleepTimer::Choice &choice)
 std::optional<qsizetype> 主窗口::chapterAfter(qsizetype position, int count) const
 {
     const std::vector<text::Chapter> chapters = text::findChapters(文本内容());
-    const auto after = std::upper_bound(
-        chapters.begin(), chapters.end(), position,
-        [](qsizetype at, const text::Chapter &chapter) { return at < chapter.position; });
-    // Text before the first heading counts as the first chapter's.
-    const qsizetype holding = std::max<qsizetype>(0, after - chapters.begin() - 1);
-    const qsizetype next = holding + count;
-    if (next >= qsizetype(chapters.size()))
+    if (chapters.empty())
+        return std::nullopt;
+    const std::size_t next = text::chapterAt(chapters, position) + std::size_t(count);
+    if (next >= chapters.size())
         return std::nullopt;
     return chapters[next].position;
-}
-
-// A key or a click anywhere in the program while the voice fades keeps
-// it reading.
-bool 主窗口::sleepKey(QEvent &event)
-{
-    if (!m_sleep || !m_sleep->fading())
-        return false;
-    if (event.type() == QEvent::KeyPress || event.type() == QEvent::MouseButtonPress)
-        m_sleep->cancelFade();
-    return false;
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/sleep_timer.h"
-#include "base/text_to_int.h"
+
+#include <QActionGroup>
 
 #include <algorithm>
 
@@ -64,6 +65,30 @@ void SleepTimer::choose(Choice choice)
         arm();
     else
         m_hooks.report(QStringLiteral("定时停止：%1，下次朗读时开始").arg(choice.caption()), true);
+}
+
+void SleepTimer::addMenu(QMenu &menu)
+{
+    QMenu *offered = menu.addMenu(QStringLiteral("定时停止"));
+    auto *group = new QActionGroup(offered);
+    for (const Choice &choice : choices()) {
+        QAction *action = offered->addAction(choice.caption());
+        action->setCheckable(true);
+        action->setChecked(choice == m_choice);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, choice] {
+            if (m_hooks.keep)
+                m_hooks.keep(choice);
+            choose(choice);
+        });
+    }
+}
+
+bool SleepTimer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (fading() && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
+        cancelFade();
+    return QObject::eventFilter(watched, event);
 }
 
 void SleepTimer::readingStarted()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QEvent>
+#include <QMenu>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -57,6 +59,8 @@ public:
         std::function<void()> pause;
         // The status line; `announce` also says it to a screen reader.
         std::function<void(const QString &status, bool announce)> report;
+        // A choice a person made, to keep for the next run.
+        std::function<void(const Choice &choice)> keep;
     };
 
     explicit SleepTimer(Hooks hooks, QObject *parent = nullptr);
@@ -75,12 +79,19 @@ public:
     // which stops and starts again, keeps the count.
     void tick();
 
+    // The choices as a submenu "定时停止", the one in force checked.
+    void addMenu(QMenu &menu);
+
     bool fading() const { return m_fadeStart.has_value(); }
     // A key or a click while fading: the reading goes on, the timer is
     // done with it until the next start.
     void cancelFade();
     // What is left, as the status line shows it; empty when not counting.
     QString remaining() const;
+
+    // Installed on the application: a key or a click anywhere in the
+    // program while the voice fades keeps it reading.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void arm();

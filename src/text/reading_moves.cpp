@@ -94,16 +94,14 @@ qsizetype previousSentence(QStringView text, Line line, SentenceRange sentence)
     return sentence.begin;
 }
 
-// The chapter holding `position`: the last that starts at or before it;
-// text before the first one counts as the first.
+} // namespace
+
 std::size_t chapterAt(std::span<const Chapter> chapters, qsizetype position)
 {
     const auto after = std::upper_bound(chapters.begin(), chapters.end(), position,
                                         [](qsizetype at, const Chapter &chapter) { return at < chapter.position; });
     return after == chapters.begin() ? 0 : std::size_t(after - chapters.begin() - 1);
 }
-
-} // namespace
 
 std::optional<qsizetype> moveTarget(QStringView text, std::span<const Chapter> chapters, qsizetype heard, Move move)
 {

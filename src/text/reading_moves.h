@@ -28,6 +28,10 @@ enum class Move {
 // Sentences and paragraphs are found near `heard` only (a paragraph may
 // hold a whole book): a step looks at the paragraphs around it, not the
 // text before them.
+// The chapter holding `position`: the last that starts at or before it;
+// text before the first one counts as the first. `chapters` is not empty.
+std::size_t chapterAt(std::span<const Chapter> chapters, qsizetype position);
+
 std::optional<qsizetype> moveTarget(QStringView text, std::span<const Chapter> chapters, qsizetype heard, Move move);
 
 } // namespace text

@@ -21,6 +21,7 @@ class SleepTimerTest : public QObject {
     QList<double> m_volumes;
     int m_pauses = 0;
     QStringList m_said;
+    QStringList m_kept;
     std::unique_ptr<app::SleepTimer> m_timer;
 
     // The reading under way, as the window starts one.
@@ -55,6 +56,7 @@ private slots:
         m_volumes.clear();
         m_pauses = 0;
         m_said.clear();
+        m_kept.clear();
         m_timer = std::make_unique<app::SleepTimer>(app::SleepTimer::Hooks{
             .now = [this] { return m_now; },
             .reading = [this] { return m_reading; },
@@ -68,6 +70,7 @@ private slots:
                     m_speaking = false;
                 },
             .report = [this](const QString &status, bool) { m_said << status; },
+            .keep = [this](const Choice &choice) { m_kept << choice.stored(); },
         });
     }
 
@@ -128,13 +131,18 @@ private slots:
         QCOMPARE(m_said.last(), QStringLiteral("正在朗读，15 分钟后停止"));
     }
 
+    // Any key or click in the program, with the timer on the application.
     void a_key_while_it_fades_keeps_it_reading()
     {
+        QWidget somewhere;
+        qApp->installEventFilter(m_timer.get());
         m_timer->choose({Kind::Minutes, 15});
         startReading();
+        QTest::keyClick(&somewhere, Qt::Key_A); // not fading: nothing to cancel
         wait(15 * 60'000 + 1000);
         QVERIFY(m_timer->fading());
-        m_timer->cancelFade();
+        QTest::keyClick(&somewhere, Qt::Key_A);
+        QVERIFY(!m_timer->fading());
         QCOMPARE(m_volumes.last(), 1.0);
         wait(app::SleepTimer::kFadeMs * 2);
         QCOMPARE(m_pauses, 0);
@@ -165,6 +173,26 @@ private slots:
         QVERIFY(m_timer->remaining().isEmpty());
         m_timer->heard(1'000'000);
         QVERIFY(!m_timer->fading());
+    }
+
+    // The menu offers every choice, checks the one in force, and a choice
+    // made there is kept and takes effect.
+    void the_menu_offers_and_keeps_a_choice()
+    {
+        m_timer->restore({Kind::Chapters, 1});
+        QMenu menu;
+        m_timer->addMenu(menu);
+        QMenu *offered = menu.actions().value(0)->menu();
+        QVERIFY(offered);
+        QStringList entries;
+        for (QAction *action : offered->actions())
+            entries << action->text() + (action->isChecked() ? QStringLiteral(" ✓") : QString());
+        QCOMPARE(entries,
+                 QStringList({"关闭", "15 分钟", "30 分钟", "45 分钟", "60 分钟", "90 分钟", "读完本章 ✓", "读完 2 章",
+                              "读完 3 章"}));
+        offered->actions().value(7)->trigger();
+        QCOMPARE(m_kept, QStringList{QStringLiteral("c2")});
+        QCOMPARE(m_timer->choice(), (Choice{Kind::Chapters, 2}));
     }
 
     // Kept in the settings file as the menu offers it; anything else is off.
