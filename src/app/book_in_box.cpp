@@ -1,4 +1,5 @@
 #include "app/book_in_box.h"
+#include "speech/reading/status_rules.h"
 #include "text/chapters.h"
 
 #include <QFileInfo>
@@ -66,6 +67,8 @@ void BookInBox::opened(const QString &path)
     placeCaret(place.value_or(0));
     if (place)
         m_statusLine.setText(已定位提示);
+    else if (m_statusLine.text().startsWith(u"上次读到"))
+        m_statusLine.setText(QString::fromUtf16(reading::可以朗读提示)); // it told of the book before
     m_hooks.placeChanged();
 }
 

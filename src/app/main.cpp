@@ -17,7 +17,8 @@ int main(int argc, char **argv)
     const base::ProgramDirectory directory = base::ProgramDirectory::ofExecutable();
     // A second copy on the same settings and saved text would overwrite the
     // first one's changes: the first comes to the front instead.
-    runtime::SingleInstance instance(directory.path());
+    const QStringList files = app::filesToOpen(QCoreApplication::arguments());
+    runtime::SingleInstance instance(directory.path(), files);
     if (instance.handedOver())
         return 0;
     const speech::EspeakBackend espeak({}, directory.file(u"pronunciation.txt"), directory.file(u"nuoou-render"));
@@ -34,5 +35,5 @@ int main(int argc, char **argv)
         },
         [] { return std::make_unique<shell::MprisMediaControls>(); },
     };
-    return app::运行程序(platform, &instance);
+    return app::运行程序(platform, &instance, files);
 }

@@ -70,11 +70,18 @@ public:
     QString 文本内容() const;
     void 设置文本内容(const QString &content);
 
+    // A file the desktop gives the program: named on its command line,
+    // handed over by a later start, or dropped on the window. A reading
+    // under way stops first, where it got to.
+    void openFromDesktop(const QString &path);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void 连接事件();
@@ -172,7 +179,8 @@ private:
     void 按钮1_被单击(); // "导 入 TXT 文 本"
     bool 载入文件(const QString &path);
     void 打开书(const QString &path); // says so when it cannot be read
-    void 按钮9_被单击();              // "导出文本"
+    bool fileDropped(QEvent &event);
+    void 按钮9_被单击(); // "导出文本"
     void 导出_被单击();
     SoundExport::Result 导出(const std::vector<SoundExport::Item> &items, const QString &label);
 

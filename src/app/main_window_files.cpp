@@ -7,8 +7,13 @@
 #include "text/text_file.h"
 #include "ui_main_window.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 
 namespace app {
 namespace {
@@ -37,6 +42,64 @@ void 主窗口::打开书(const QString &path)
         return;
     }
     m_book->opened(path);
+}
+
+void 主窗口::openFromDesktop(const QString &path)
+{
+    if (m_reading->reading())
+        停止_被单击();
+    打开书(path);
+}
+
+namespace {
+
+// The first local file a drag brings; none for text or a web address.
+QString droppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+} // namespace
+
+// A file dragged onto the window or the box opens as the desktop's; text
+// dragged into the box is the box's own business.
+bool 主窗口::fileDropped(QEvent &event)
+{
+    if (event.type() == QEvent::DragEnter || event.type() == QEvent::DragMove) {
+        auto &drag = static_cast<QDragMoveEvent &>(event);
+        if (droppedFile(drag.mimeData()).isEmpty())
+            return false;
+        drag.acceptProposedAction();
+        return true;
+    }
+    if (event.type() == QEvent::Drop) {
+        auto &drop = static_cast<QDropEvent &>(event);
+        const QString file = droppedFile(drop.mimeData());
+        if (file.isEmpty())
+            return false;
+        drop.acceptProposedAction();
+        // After the drop has ended: the drag's source waits for its answer.
+        QTimer::singleShot(0, this, [this, file] { openFromDesktop(file); });
+        return true;
+    }
+    return false;
+}
+
+void 主窗口::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!fileDropped(*event))
+        QWidget::dragEnterEvent(event);
+}
+
+void 主窗口::dropEvent(QDropEvent *event)
+{
+    if (!fileDropped(*event))
+        QWidget::dropEvent(event);
 }
 
 // The file's text into the box; false, with the box as it was, when it

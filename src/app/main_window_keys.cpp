@@ -36,6 +36,9 @@ void 主窗口::设置按键()
     connect(m_ui->暂停, &QPushButton::clicked, this, &主窗口::暂停_被单击);
     回车也按按钮(*this);
     m_ui->文本->installEventFilter(this);
+    // Drops reach the box's viewport; the window takes them elsewhere.
+    m_ui->文本->viewport()->installEventFilter(this);
+    setAcceptDrops(true);
 }
 
 // A window the program opens beside the main window hears the reading keys
@@ -53,6 +56,8 @@ void 主窗口::加入朗读按键(QWidget &window)
 
 bool 主窗口::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_ui->文本->viewport() && fileDropped(*event))
+        return true;
     if (watched == m_ui->文本 && event->type() == QEvent::KeyPress && 文本_按键(*static_cast<QKeyEvent *>(event)))
         return true;
     return QWidget::eventFilter(watched, event);

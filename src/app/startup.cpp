@@ -17,7 +17,20 @@ void 退出清理(ProcessState &state)
 
 int 启动钩子() { return 0; }
 
-int 运行程序(const Platform &platform, runtime::SingleInstance *instance)
+QStringList filesToOpen(const QStringList &arguments)
+{
+    QStringList files;
+    bool options = true;
+    for (const QString &argument : arguments.mid(1)) {
+        if (options && argument == u"--")
+            options = false;
+        else if (!options || !argument.startsWith(u'-'))
+            files << argument;
+    }
+    return files;
+}
+
+int 运行程序(const Platform &platform, runtime::SingleInstance *instance, const QStringList &files)
 {
     ProcessState state;
     // The area outlives the main window, which takes the icon away as it goes.
@@ -32,9 +45,14 @@ int 运行程序(const Platform &platform, runtime::SingleInstance *instance)
     runtime::installFontFallbacks();
     auto *窗口 = new 主窗口(state, platform, area.get());
     runtime::loadWindow(*窗口, *窗口);
-    if (instance)
+    if (!files.isEmpty())
+        窗口->openFromDesktop(files.first());
+    if (instance) {
+        QObject::connect(instance, &runtime::SingleInstance::openRequested, 窗口,
+                         [窗口](const QString &path) { 窗口->openFromDesktop(path); });
         QObject::connect(instance, &runtime::SingleInstance::frontRequested, 窗口,
                          [窗口] { runtime::bringToFront(*窗口); });
+    }
     runtime::closeOnTerminationSignals(*窗口);
     runtime::runMessageLoop(*窗口);
     return 0;

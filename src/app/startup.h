@@ -2,6 +2,8 @@
 
 #include "app/process_state.h"
 
+#include <QStringList>
+
 namespace runtime {
 class SingleInstance;
 }
@@ -33,9 +35,15 @@ private:
     ProcessState &m_state;
 };
 
+// The files named on the command line, as the desktop gives them ("Open
+// with", `nuoou-reader book.txt`): every argument after the program that is
+// no option, and all after "--".
+QStringList filesToOpen(const QStringList &arguments);
+
 // The whole process: set-up, the main window, the message loop, clean-up.
-// A later start on the same program directory, heard through `instance`,
-// brings the main window to the front. Always 0.
-int 运行程序(const Platform &platform, runtime::SingleInstance *instance = nullptr);
+// The first of `files` opens once the window is there. A later start on
+// the same program directory, heard through `instance`, brings the main
+// window to the front, with the file it was given. Always 0.
+int 运行程序(const Platform &platform, runtime::SingleInstance *instance = nullptr, const QStringList &files = {});
 
 } // namespace app

@@ -7,10 +7,18 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#include <memory>
+
 namespace runtime {
 namespace {
 
+// A later start's message, one request a line: "open PATH" (the path
+// percent-encoded, so a line break in a name cannot end its line), then
+// "front".
 const QByteArray kFrontRequest = QByteArrayLiteral("front\n");
+const QByteArray kOpenRequest = QByteArrayLiteral("open ");
+// A message longer than this is no later start's: the connection goes.
+constexpr qint64 kMaxMessageBytes = 64 * 1024;
 const QString kLockFileName = QStringLiteral(".nuoou-reader.lock");
 
 // The first copy holds its lock before it listens: a start in between
@@ -31,9 +39,10 @@ QString SingleInstance::serverName(const QString &programDirectory)
     return QStringLiteral("nuoou-reader-") + QString::fromLatin1(hash);
 }
 
-SingleInstance::SingleInstance(const QString &programDirectory, QObject *parent)
+SingleInstance::SingleInstance(const QString &programDirectory, const QStringList &files, QObject *parent)
     : QObject(parent)
     , m_name(serverName(programDirectory))
+    , m_files(files)
     , m_lock(std::make_unique<QLockFile>(QDir(programDirectory).filePath(kLockFileName)))
 {
     // Held as long as the program runs: only a lock whose process is gone
@@ -70,6 +79,8 @@ bool SingleInstance::tellFirst()
             return false;
         QThread::msleep(50);
     }
+    for (const QString &file : std::as_const(m_files))
+        socket.write(kOpenRequest + QFileInfo(file).absoluteFilePath().toUtf8().toPercentEncoding("/") + '\n');
     socket.write(kFrontRequest);
     if (!socket.waitForBytesWritten(kWriteTimeoutMs) && socket.bytesToWrite() > 0)
         return false;
@@ -88,16 +99,26 @@ void SingleInstance::listen()
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (!socket->canReadLine()) {
-                    if (socket->bytesAvailable() > kFrontRequest.size())
+            auto opens = std::make_shared<QStringList>();
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket, opens] {
+                while (socket->canReadLine()) {
+                    const QByteArray line = socket->readLine(kMaxMessageBytes);
+                    if (line == kFrontRequest) {
+                        socket->disconnectFromServer();
+                        for (const QString &path : std::as_const(*opens))
+                            emit openRequested(path);
+                        emit frontRequested();
+                        return;
+                    }
+                    if (!line.startsWith(kOpenRequest) || !line.endsWith('\n') || opens->size() >= 100) {
                         socket->abort();
-                    return;
+                        return;
+                    }
+                    opens->append(QString::fromUtf8(
+                        QByteArray::fromPercentEncoding(line.sliced(kOpenRequest.size()).chopped(1))));
                 }
-                const QByteArray line = socket->readLine();
-                socket->disconnectFromServer();
-                if (line == kFrontRequest)
-                    emit frontRequested();
+                if (socket->bytesAvailable() > kMaxMessageBytes)
+                    socket->abort();
             });
         }
     });

@@ -9,6 +9,8 @@
 #include "text/saved_text.h"
 #include "ui_main_window.h"
 
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -225,6 +227,40 @@ private slots:
         // Done, where and how long: the progress going away says nothing.
         QVERIFY2(window->控件().标签1->text().startsWith("声音文件已导出到 " + path("声音.wav") + "，用时 "),
                  qPrintable(window->控件().标签1->text()));
+    }
+
+    // A file dropped on the box opens as an import does, and stops a
+    // reading first; dropped text or a web address is no file.
+    void a_file_dropped_on_the_box_opens()
+    {
+        window->created();
+        const QString book = path("掉进来的书.txt");
+        QFile file(book);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("第一章 开始\n掉进来了。").toUtf8());
+        file.close();
+        window->设置文本内容(QStringLiteral("原来的文字"));
+        window->控件().朗读->click();
+
+        QWidget *viewport = window->控件().文本->viewport();
+        const auto drop = [&](QMimeData &data) {
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &enter);
+            QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &dropped);
+            QCoreApplication::processEvents();
+            return enter.isAccepted();
+        };
+        QMimeData web;
+        web.setUrls({QUrl(QStringLiteral("https://example.com/书.txt"))});
+        drop(web);
+        QCOMPARE(window->文本内容(), QStringLiteral("原来的文字"));
+
+        QMimeData local;
+        local.setUrls({QUrl::fromLocalFile(book)});
+        QVERIFY(drop(local));
+        QCOMPARE(window->文本内容(), QStringLiteral("第一章 开始\n掉进来了。"));
+        QVERIFY(window->控件().朗读->isEnabled()); // the reading stopped first
     }
 
     // The sound file says the text as a reading does: a note in brackets

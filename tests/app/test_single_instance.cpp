@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -82,6 +83,36 @@ private slots:
         if (handsOver)
             QTRY_COMPARE(front.count(), 1);
         QFile::setPermissions(directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // The files a later start was given reach the first copy in order,
+    // whatever their names hold, before it is asked to the front; a
+    // message that is no later start's opens nothing.
+    void a_later_start_hands_over_its_files()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        SingleInstance first(folder.path());
+        QSignalSpy opened(&first, &SingleInstance::openRequested);
+        QSignalSpy front(&first, &SingleInstance::frontRequested);
+        const QStringList files{folder.filePath(QStringLiteral("第一本 书.txt")),
+                                folder.filePath(QStringLiteral("有\n换行%20和 百分号.epub"))};
+        SingleInstance later(folder.path(), files);
+        QVERIFY(later.handedOver());
+        QTRY_COMPARE(front.count(), 1);
+        QCOMPARE(opened.count(), 2);
+        QCOMPARE(opened.at(0).at(0).toString(), files[0]);
+        QCOMPARE(opened.at(1).at(0).toString(), files[1]);
+
+        // Something else on the socket: a line of another kind, then front.
+        QLocalSocket stranger;
+        stranger.connectToServer(SingleInstance::serverName(folder.path()));
+        QVERIFY(stranger.waitForConnected(1000));
+        stranger.write("delete /home\nfront\n");
+        QVERIFY(stranger.waitForBytesWritten(1000));
+        QTRY_VERIFY(stranger.state() == QLocalSocket::UnconnectedState);
+        QCOMPARE(opened.count(), 2);
+        QCOMPARE(front.count(), 1);
     }
 
     void after_a_crash_data()

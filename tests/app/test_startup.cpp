@@ -34,6 +34,26 @@ private slots:
         env.reset();
     }
 
+    // What the desktop names on the command line: files, not options.
+    void files_to_open_are_the_arguments_that_are_no_options_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("none") << QStringList{"nuoou-reader"} << QStringList{};
+        QTest::newRow("two books") << QStringList{"nuoou-reader", "甲.txt", "/书/乙.epub"}
+                                   << QStringList{"甲.txt", "/书/乙.epub"};
+        QTest::newRow("options left out")
+            << QStringList{"nuoou-reader", "--x", "甲.txt", "-v"} << QStringList{"甲.txt"};
+        QTest::newRow("after --, a name that starts with -")
+            << QStringList{"nuoou-reader", "--", "-甲.txt"} << QStringList{"-甲.txt"};
+    }
+    void files_to_open_are_the_arguments_that_are_no_options()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, files);
+        QCOMPARE(app::filesToOpen(arguments), files);
+    }
+
     void global_setup_creates_the_engine()
     {
         app::全局初始化(state, env->platform);

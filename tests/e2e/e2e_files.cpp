@@ -201,6 +201,28 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), text, 10000);
     }
 
+    // The books the desktop gives the program: one named on its command
+    // line at a start ("Open with"), and one a later start hands over to
+    // the copy running, which opens it and comes to the front.
+    void opens_the_books_the_desktop_gives_it()
+    {
+        const QString first = files.filePath(QStringLiteral("打开方式.txt"));
+        const QString second = files.filePath(QStringLiteral("第二次启动.txt"));
+        QVERIFY(writeFile(first, QStringLiteral("从命令行打开的书。").toUtf8()));
+        QVERIFY(writeFile(second, QStringLiteral("交给正在运行的程序的书。").toUtf8()));
+        m_arguments = {first};
+        restartProgram(m_program);
+        m_arguments.clear();
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), QStringLiteral("从命令行打开的书。"), 10000);
+
+        QProcess later;
+        later.start(m_program, {second});
+        QVERIFY2(later.waitForFinished(10000) && later.exitCode() == 0, "the later start did not hand over and end");
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), QStringLiteral("交给正在运行的程序的书。"),
+                                  10000);
+        QCOMPARE(program.state(), QProcess::Running);
+    }
+
     // A disk that is full: each export says it failed and leaves no piece
     // of a file behind.
     void a_full_disk_fails_each_export_data()

@@ -213,6 +213,7 @@ protected:
     std::vector<std::unique_ptr<QTemporaryDir>> m_copies; // program directories of the test's own
     QByteArray m_warnings;                                // all the program's standard error
     QString m_program;                                    // the program the steps start
+    QStringList m_arguments;                              // what the next start is given
 
     QString programDir() const { return QFileInfo(m_program).absolutePath(); }
 
@@ -232,7 +233,7 @@ protected:
             environment.insert(name, value);
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedOutputChannel); // its warnings are read below
-        program.start(executable.isEmpty() ? m_program : executable, {});
+        program.start(executable.isEmpty() ? m_program : executable, m_arguments);
         if (!program.waitForStarted())
             return program.errorString();
         const auto found = x11::waitForWindow(kTitle.toStdString(), std::chrono::seconds(20));

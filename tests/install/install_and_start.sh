@@ -23,12 +23,16 @@ done
 
 entry=$prefix/share/applications/nuoou-reader.desktop
 desktop-file-validate "$entry"
-command=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
+command=$(sed -n 's/^Exec="\(.*\)" %F$/\1/p' "$entry")
+grep -qx 'MimeType=text/plain;' "$entry" || { echo "the menu entry opens no text files"; exit 1; }
 [ "$command" = "$prefix/bin/nuoou-reader" ] || { echo "the menu entry runs \"$command\""; exit 1; }
 
-# The installed program starts from the menu entry's command and shows its
-# window; it runs from its own directory, and ends cleanly when asked to.
-"$command" &
+# The installed program starts from the menu entry's command with a file,
+# as "Open with" starts it, and shows its window; it runs from its own
+# directory, and ends cleanly when asked to.
+book=$prefix/书.txt
+printf '第一章\n打开的书。\n' > "$book"
+"$command" "$book" &
 pid=$!
 window=
 for _ in $(seq 200); do
