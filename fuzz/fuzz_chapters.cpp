@@ -27,7 +27,8 @@ bool isTitleForm(const QString &title)
 // Whatever the text, its chapters come in order, each at the start of a
 // line that is not blank, every heading line starts one and every other
 // line starts none but the first chapter, which holds whatever non-blank
-// text comes before the first heading; blank text has no chapters.
+// text comes before the first heading, and the parts of a chapter longer
+// than kLongChapter, titled by it; blank text has no chapters.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString text = fuzz::utf8Text(data, size);
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // The lines as chapters.h cuts them: at "\n", "\r\n" or a lone "\r".
     auto chapter = chapters.begin();
+    QString cutTitle; // the title of the chapter a part belongs to
     for (qsizetype start = 0; start < text.size();) {
         qsizetype end = start;
         while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
@@ -54,8 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 fuzz::require(isBlank(QStringView(text).first(start)), "no text comes before the first chapter");
             if (heading) {
                 fuzz::require(chapter->title.size() <= text::kMaxHeadingLength, "a heading is not too long");
+                cutTitle = chapter->title;
+            } else if (chapter != chapters.begin()) {
+                fuzz::require(chapter->title.startsWith(cutTitle + u'（') && chapter->title.endsWith(u'）')
+                                  && start - (chapter - 1)->position >= text::kLongChapter / 4,
+                              "a chapter starts without a heading only as the part of a long one");
             } else {
-                fuzz::require(chapter == chapters.begin(), "only the first chapter starts without a heading");
+                cutTitle = chapter->title;
                 fuzz::require(chapter->title.size() <= text::kMaxLeadTitleLength, "the lead title is cut short");
                 fuzz::require(!chapter->title.back().isHighSurrogate(), "the lead title keeps whole characters");
             }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <optional>
@@ -17,7 +18,9 @@
 // a book puts it first and keeps the rest in their order, the open book's
 // place among them, and what is written reads back the same: stored again
 // unchanged, the file comes out byte for byte as it was. A place stored for a
-// book is given back only inside the text the box holds.
+// book is given back only inside the text the box holds. A book's chapter
+// rule is named by a plain word, comes back as kept, stays with the book as
+// its place moves, and keeping it touches no other book's.
 namespace {
 
 using settings::ReadingPositions;
@@ -50,6 +53,13 @@ QByteArray contentNow()
     return file.readAll();
 }
 
+bool isRuleName(const QString &name)
+{
+    return name.size() <= ReadingPositions::kMaxRuleName && std::all_of(name.begin(), name.end(), [](QChar c) {
+               return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-';
+           });
+}
+
 bool sameBook(const std::optional<ReadingPositions::OpenBook> &a, const ReadingPositions::OpenBook &b)
 {
     return a && a->book.path == b.book.path && a->book.size == b.book.size && a->book.digest == b.book.digest
@@ -74,6 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                   "the fewer recent paths are the newest");
 
     const auto open = positions.openBook();
+    const auto openRule = open ? positions.chapterRuleOf(open->book.path, open->book.size)
+                               : ReadingPositions::ChapterRule{};
+    fuzz::require(isRuleName(openRule.name) && (!openRule.name.isEmpty() || openRule.pattern.isEmpty()),
+                  "a rule is named by a plain word, and a pattern has a rule");
     if (open) {
         fuzz::require(paths.front() == open->book.path, "the book marked open is the newest");
         fuzz::require(open->book.size >= 0 && open->position >= 0, "no size or place is negative");
@@ -128,5 +142,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzz::require(reopened && reopened->book.path == open->book.path && reopened->position == at.value_or(0),
                       "the book opened is open, at its place");
     }
+
+    // A rule kept for a book not among them, and its place moved on.
+    put(input);
+    const ReadingPositions::ChapterRule rule{QStringLiteral("pattern"), QStringLiteral(" ^第\\d+章=[1]\n\\u")};
+    fuzz::require(positions.setChapterRule({added, 7, {}}, rule), "a rule is kept for a book");
+    fuzz::require(positions.chapterRuleOf(added, 7) == rule, "the rule kept comes back");
+    fuzz::require(positions.remember(added, 7, 5) && positions.chapterRuleOf(added, 7) == rule,
+                  "a book's rule stays as its place moves");
+    if (open && open->book.path != added)
+        fuzz::require(positions.chapterRuleOf(open->book.path, open->book.size) == openRule,
+                      "keeping a rule touches no other book's");
     return 0;
 }

@@ -19,10 +19,10 @@ constexpr int kLongestParagraphToPlace = 1'000'000;
 
 // "上次读到第五十回……，按 F5 继续": the chapter by its heading's first
 // word, or how far into the text when it has no chapters.
-QString 上次读到提示(const QString &content, qsizetype position)
+QString 上次读到提示(const QString &content, const std::vector<text::Chapter> &chapters, qsizetype position)
 {
     QString where;
-    for (const text::Chapter &chapter : text::findChapters(content)) {
+    for (const text::Chapter &chapter : chapters) {
         if (chapter.position > position)
             break;
         where = chapter.title;
@@ -34,6 +34,23 @@ QString 上次读到提示(const QString &content, qsizetype position)
         where = where.left(blank) + QStringLiteral("……");
     }
     return QStringLiteral("上次读到%1，按 F5 继续").arg(where);
+}
+
+// A rule of a newer version, or one that cannot be read, is the built-in
+// one.
+text::ChapterRule fromStored(const settings::ReadingPositions::ChapterRule &stored)
+{
+    const auto kind = text::ruleNamed(stored.name);
+    if (!kind || (*kind == text::ChapterRule::Kind::Pattern && !text::patternProblem(stored.pattern).isEmpty()))
+        return {};
+    return {*kind, *kind == text::ChapterRule::Kind::Pattern ? stored.pattern : QString()};
+}
+
+settings::ReadingPositions::ChapterRule toStored(const text::ChapterRule &rule)
+{
+    if (rule == text::ChapterRule{})
+        return {};
+    return {text::ruleName(rule.kind), rule.pattern};
 }
 
 } // namespace
@@ -64,6 +81,7 @@ void BookInBox::opened(const QString &path)
     const QFileInfo file(path);
     m_box.document()->setModified(false);
     const auto place = m_readingPlace.openBook(file.absoluteFilePath(), file.size(), m_box.toPlainText());
+    readChapterRule();
     placeCaret(place.value_or(0));
     if (place)
         m_statusLine.setText(已定位提示);
@@ -92,6 +110,7 @@ void BookInBox::placeCaret(qsizetype position)
 void BookInBox::forget()
 {
     m_readingPlace.closeBook();
+    m_chapterRule = {};
     m_hooks.placeChanged();
 }
 
@@ -101,9 +120,11 @@ void BookInBox::recogniseRestored()
 {
     m_box.document()->setModified(false);
     const QString content = m_box.toPlainText(); // a book: copied once
-    if (const auto place = m_readingPlace.recognise(content)) {
+    const auto place = m_readingPlace.recognise(content);
+    readChapterRule();
+    if (place) {
         placeCaret(*place);
-        m_statusLine.setText(上次读到提示(content, *place));
+        m_statusLine.setText(上次读到提示(content, chapters(content), *place));
     } else {
         placeCaret(0);
     }
@@ -155,7 +176,8 @@ void BookInBox::reopenLast()
     m_box.document()->clearUndoRedoStacks();
     m_box.document()->setModified(false);
     if (const auto place = m_readingPlace.place()) {
-        const QString where = 上次读到提示(m_box.toPlainText(), *place);
+        const QString content = m_box.toPlainText();
+        const QString where = 上次读到提示(content, chapters(content), *place);
         m_statusLine.setText(where);
         m_hooks.focusGoOn();
         // Said once the window is on screen, where a screen reader hears it.
@@ -169,6 +191,25 @@ QString BookInBox::title(QStringView content) const
     if (title.isEmpty() && m_readingPlace.book())
         title = QFileInfo(m_readingPlace.book()->path).completeBaseName();
     return title;
+}
+
+void BookInBox::readChapterRule() { m_chapterRule = fromStored(m_readingPlace.chapterRule()); }
+
+void BookInBox::setChapterRule(const text::ChapterRule &rule)
+{
+    m_chapterRule = rule;
+    if (!m_readingPlace.setChapterRule(toStored(rule)))
+        qWarning("%s", qPrintable(QStringLiteral("无法记下目录规则：") + m_readingPlace.errorString()));
+}
+
+std::vector<text::Chapter> BookInBox::chapters(QStringView content) const
+{
+    return text::findChapters(content, m_chapterRule);
+}
+
+std::vector<text::Chapter> BookInBox::audioChapters(QStringView content) const
+{
+    return text::findAudioChapters(content, m_chapterRule);
 }
 
 } // namespace app

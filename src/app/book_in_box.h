@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/reading_place.h"
+#include "text/chapters.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace app {
 
@@ -61,13 +63,28 @@ public:
     // At the start: the book open at the last close, at its place.
     void reopenLast();
 
+    // How the chapters of the box's text are found: the rule kept with the
+    // book, else the one chosen since the box got its text, else the
+    // built-in one.
+    const text::ChapterRule &chapterRule() const { return m_chapterRule; }
+    // The person chose `rule`: it holds until the box gets another text,
+    // and is kept with the book in the box, if any.
+    void setChapterRule(const text::ChapterRule &rule);
+    // The chapters of the box's text `content` by its rule, as the chapter
+    // list shows them (text::findChapters), and as an audiobook's files
+    // (text::findAudioChapters).
+    std::vector<text::Chapter> chapters(QStringView content) const;
+    std::vector<text::Chapter> audioChapters(QStringView content) const;
+
 private:
     bool bookStillInBox() const;
+    void readChapterRule();
 
     QPlainTextEdit &m_box;
     QLabel &m_statusLine;
     Hooks m_hooks;
     settings::ReadingPlace m_readingPlace;
+    text::ChapterRule m_chapterRule;
 };
 
 } // namespace app

@@ -20,6 +20,11 @@ namespace app {
 // open, again a while after each change of the text: a book's on a worker,
 // so typing stays quick. Nobody else needs them meanwhile, so a closed list
 // costs nothing.
+//
+// They are found by the box's chapter rule. A rule the person chooses in the
+// window is tried on the text first: it is kept only when it works, and a
+// pattern that is wrong or too slow for the book is refused with its reason,
+// the list and the rule staying as they were.
 class ChapterList final : public QObject {
 public:
     // What the list needs of the window it serves: the box's text, the
@@ -30,6 +35,10 @@ public:
         std::function<void(QWidget &window)> readingKeys;
         std::function<void(qsizetype position)> placeCaret;
         std::function<void(qsizetype position)> readFrom;
+        // The box's chapter rule, and where one the person chose is kept;
+        // without them the list keeps the rule itself.
+        std::function<text::ChapterRule()> rule;
+        std::function<void(const text::ChapterRule &rule)> keepRule;
     };
 
     static constexpr int kSearchAgainAfter = 300; // ms after the last change
@@ -47,11 +56,17 @@ public:
     // The word at this box position is being heard.
     void heardAt(qsizetype position);
 
+    // The person chose `rule`: tried, then kept or refused.
+    void chooseRule(const text::ChapterRule &rule);
+    // The rule in force.
+    text::ChapterRule rule() const;
+
     // The list's window while it is open, else none.
     章节目录窗口 *window() const { return m_window; }
 
 private:
     void search();
+    void searched(const text::ChapterRule &rule, bool tried, const text::ChapterSearch &found);
     void show(const std::vector<text::Chapter> &chapters);
     void placeBesideOwner();
 
@@ -59,7 +74,10 @@ private:
     Hooks m_hooks;
     QPointer<章节目录窗口> m_window;
     QTimer m_searchAgain;
-    quint64 m_generation = 0; // the text the last search was for
+    quint64 m_generation = 0;                  // the text and rule the last search was for
+    text::ChapterRule m_rule;                  // without the hooks for it
+    std::optional<text::ChapterRule> m_trying; // chosen, not yet kept
+    std::optional<text::ChapterRule> m_shown;  // in the window's box
 };
 
 } // namespace app

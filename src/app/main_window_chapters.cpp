@@ -19,6 +19,8 @@ void 主窗口::设置章节目录()
     chapters.readingKeys = [this](QWidget &window) { 加入朗读按键(window); };
     chapters.placeCaret = [this](qsizetype position) { m_book->placeCaret(position); };
     chapters.readFrom = [this](qsizetype position) { m_along->readFrom(position); };
+    chapters.rule = [this] { return m_book->chapterRule(); };
+    chapters.keepRule = [this](const text::ChapterRule &rule) { m_book->setChapterRule(rule); };
     m_chapters = new ChapterList(*this, std::move(chapters));
     connect(m_ui->文本, &QPlainTextEdit::textChanged, m_chapters, &ChapterList::textChanged);
     章节目录 = runtime::addWindowAction(*this, QStringLiteral("章节目录"), {QKeySequence(Qt::CTRL | Qt::Key_L)});
@@ -43,7 +45,7 @@ void 主窗口::章节目录_被触发() { m_chapters->open(m_reading->reading()
 void 主窗口::按章节导出_被触发()
 {
     const QString content = 文本内容();
-    const std::vector<text::Chapter> chapters = text::findAudioChapters(content);
+    const std::vector<text::Chapter> chapters = m_book->audioChapters(content);
     if (chapters.empty()) {
         runtime::messageBox(this, QStringLiteral("请输入需要朗读的内容！"));
         return;

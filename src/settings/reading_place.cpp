@@ -43,6 +43,16 @@ void ReadingPlace::closeBook()
 
 std::optional<ReadingPlace::OpenBook> ReadingPlace::lastOpenBook() const { return m_positions.openBook(); }
 
+ReadingPositions::ChapterRule ReadingPlace::chapterRule() const
+{
+    return m_book ? m_positions.chapterRuleOf(m_book->path, m_book->size) : ReadingPositions::ChapterRule{};
+}
+
+bool ReadingPlace::setChapterRule(const ReadingPositions::ChapterRule &rule)
+{
+    return !m_book || m_positions.setChapterRule(*m_book, rule);
+}
+
 void ReadingPlace::readingStarted(bool fromTop) { m_placeAhead = fromTop ? m_place : std::nullopt; }
 
 void ReadingPlace::reached(qsizetype position)

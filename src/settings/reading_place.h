@@ -46,6 +46,12 @@ public:
     void setPlace(qsizetype position) { m_place = position; }
     void forgetPlace() { m_place.reset(); }
 
+    // The chapter rule kept for the open book; the built-in one (no name)
+    // without a book.
+    ReadingPositions::ChapterRule chapterRule() const;
+    // Keeps the rule for the open book; true, keeping nothing, without one.
+    bool setChapterRule(const ReadingPositions::ChapterRule &rule);
+
     // A reading begins; `fromTop` for one from the start of the box.
     void readingStarted(bool fromTop);
     // The voice reached `position` in the box.

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QList>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -26,7 +27,12 @@
 //
 // `digest` (optional) fingerprints the text the position counts in, and
 // `open=1` marks the book the box held when the program last wrote the
-// file; only the first entry can carry it.
+// file; only the first entry can carry it. `chapter-rule` (optional) names
+// how the book's chapters are found, and `chapter-pattern` (optional) holds
+// a person's own pattern for it, escaped as a path is; a pattern that cannot
+// be read leaves the rule out. A key this version does not know
+// is kept with its entry as it stands, so a newer version's data outlives a
+// run of an older one.
 // The number is only there for a person reading the file; the order of the
 // sections is what counts. A path is stored as UTF-8 text, so Chinese names
 // stay readable, with a backslash escape for what a line cannot hold: "\\"
@@ -55,7 +61,16 @@ struct Entry {
     qsizetype position = 0;
     QByteArray digest;
     bool open = false;
+    ReadingPositions::ChapterRule rule;
+    QList<QByteArray> unknownLines; // "key=value", as read
 };
+
+bool isRuleName(QStringView name)
+{
+    return !name.isEmpty() && name.size() <= ReadingPositions::kMaxRuleName
+        && std::all_of(name.begin(), name.end(),
+                       [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-'; });
+}
 
 bool isDigest(QByteArrayView text)
 {
@@ -75,6 +90,14 @@ std::optional<qint64> number(QByteArrayView text, qint64 max)
     return qint64(value);
 }
 
+bool isKnownKey(QByteArrayView key)
+{
+    for (const char *known : {"path", "size", "position", "digest", "open", "chapter-rule", "chapter-pattern"})
+        if (key == known)
+            return true;
+    return false;
+}
+
 std::vector<Entry> parse(QByteArrayView content)
 {
     if (content.startsWith("\xEF\xBB\xBF"))
@@ -86,19 +109,27 @@ std::vector<Entry> parse(QByteArrayView content)
     struct Section {
         bool open = false;
         bool seenPath = false, seenSize = false, seenPosition = false, seenDigest = false, seenOpen = false;
+        bool seenRule = false, seenPattern = false;
         std::optional<QString> path;
         std::optional<qint64> size, position;
         QByteArray digest;
         bool markedOpen = false;
+        QString rule;
+        std::optional<QString> pattern = QString();
+        QList<QByteArray> unknownLines;
     } section;
     const auto finish = [&] {
         if (section.path && !section.path->isEmpty() && section.size && section.position) {
             const bool known = std::any_of(entries.begin(), entries.end(), [&](const Entry &e) {
                 return e.path == *section.path && e.size == *section.size;
             });
+            // A pattern that cannot be read leaves the rule out, not the place.
+            ReadingPositions::ChapterRule rule;
+            if (!section.rule.isEmpty() && section.pattern)
+                rule = {section.rule, *section.pattern};
             if (!known)
                 entries.push_back({*section.path, *section.size, qsizetype(*section.position), section.digest,
-                                   section.markedOpen && entries.empty()});
+                                   section.markedOpen && entries.empty(), rule, section.unknownLines});
         }
         section = {};
     };
@@ -130,6 +161,13 @@ std::vector<Entry> parse(QByteArrayView content)
             section.digest = value.toByteArray();
         else if (key == "open" && !std::exchange(section.seenOpen, true))
             section.markedOpen = value == "1";
+        else if (key == "chapter-rule" && !std::exchange(section.seenRule, true)) {
+            if (const QString name = QString::fromUtf8(value); isRuleName(name))
+                section.rule = name;
+        } else if (key == "chapter-pattern" && !std::exchange(section.seenPattern, true))
+            section.pattern = base::unescapeLine(QString::fromUtf8(value));
+        else if (!isKnownKey(key))
+            section.unknownLines << line.toByteArray();
     }
     finish();
     return entries;
@@ -146,8 +184,15 @@ QByteArray serialized(const std::vector<Entry> &entries)
         out += "position=" + QByteArray::number(entry.position) + '\n';
         if (!entry.digest.isEmpty())
             out += "digest=" + entry.digest + '\n';
+        if (!entry.rule.name.isEmpty()) {
+            out += "chapter-rule=" + entry.rule.name.toUtf8() + '\n';
+            if (!entry.rule.pattern.isEmpty())
+                out += "chapter-pattern=" + base::escapeLine(entry.rule.pattern).toUtf8() + '\n';
+        }
         if (entry.open)
             out += "open=1\n";
+        for (const QByteArray &line : entry.unknownLines)
+            out += line + '\n';
     }
     return out;
 }
@@ -229,6 +274,38 @@ std::optional<ReadingPositions::OpenBook> ReadingPositions::bookWithDigest(const
     return std::nullopt;
 }
 
+ReadingPositions::ChapterRule ReadingPositions::chapterRuleOf(const QString &filePath, qint64 fileSize) const
+{
+    const auto entries = load(m_path, nullptr);
+    for (const Entry &entry : entries.value_or(std::vector<Entry>{}))
+        if (entry.path == filePath && entry.size == fileSize)
+            return entry.rule;
+    return {};
+}
+
+bool ReadingPositions::setChapterRule(const Book &book, const ChapterRule &rule)
+{
+    m_error.clear();
+    if (!rule.name.isEmpty() && !isRuleName(rule.name)) {
+        m_error = QStringLiteral("no chapter rule is named %1").arg(rule.name);
+        return false;
+    }
+    auto entries = load(m_path, &m_error);
+    if (!entries)
+        return false;
+    const auto entry = std::find_if(entries->begin(), entries->end(),
+                                    [&](const Entry &e) { return e.path == book.path && e.size == book.size; });
+    if (entry == entries->end()) {
+        if (rule.name.isEmpty())
+            return true;
+        if (!store(book, 0, false))
+            return false;
+        return setChapterRule(book, rule);
+    }
+    entry->rule = rule.name.isEmpty() ? ChapterRule{} : rule;
+    return write(serialized(*entries));
+}
+
 bool ReadingPositions::closeBook()
 {
     m_error.clear();
@@ -255,11 +332,18 @@ bool ReadingPositions::store(const Book &book, qsizetype position, bool open)
     auto entries = load(m_path, &m_error);
     if (!entries)
         return false;
-    std::erase_if(*entries, [&](const Entry &e) { return e.path == filePath && e.size == fileSize; });
+    // The book's rule and the keys of a newer version go with it.
+    Entry stored{filePath, fileSize, position, isDigest(book.digest) ? book.digest : QByteArray(), open, {}, {}};
+    const auto old = std::find_if(entries->begin(), entries->end(),
+                                  [&](const Entry &e) { return e.path == filePath && e.size == fileSize; });
+    if (old != entries->end()) {
+        stored.rule = old->rule;
+        stored.unknownLines = old->unknownLines;
+        entries->erase(old);
+    }
     for (Entry &entry : *entries)
         entry.open = false;
-    entries->insert(entries->begin(),
-                    Entry{filePath, fileSize, position, isDigest(book.digest) ? book.digest : QByteArray(), open});
+    entries->insert(entries->begin(), std::move(stored));
     if (entries->size() > size_t(kMaxEntries))
         entries->resize(kMaxEntries);
     return write(serialized(*entries));

@@ -32,6 +32,17 @@ public:
         Book book;
         qsizetype position = 0;
     };
+    // How the chapters of a book are found, as the chapter list names the
+    // rule (a word of lower-case letters, digits and '-', at most
+    // kMaxRuleName long) and, for a person's own, its pattern. No name is
+    // the built-in rule.
+    struct ChapterRule {
+        QString name;
+        QString pattern;
+
+        friend bool operator==(const ChapterRule &, const ChapterRule &) = default;
+    };
+    static constexpr qsizetype kMaxRuleName = 32;
 
     explicit ReadingPositions(QString iniPath);
 
@@ -58,6 +69,16 @@ public:
     std::optional<OpenBook> openBook() const;
     // The most recent book whose text has this digest, with its place.
     std::optional<OpenBook> bookWithDigest(const QByteArray &digest) const;
+    // The chapter rule kept for the file; the built-in one (no name) when
+    // there is none or it cannot be read.
+    ChapterRule chapterRuleOf(const QString &filePath, qint64 fileSize) const;
+    // Keeps the rule with the book's entry, which stays where it is among
+    // the others, with its place and its mark; a book without an entry gets
+    // one, the newest, at the start of the text. A rule without a name
+    // takes the kept one away. False, with errorString(), as for remember(),
+    // or for a name that is not a word as above.
+    bool setChapterRule(const Book &book, const ChapterRule &rule);
+
     // The box holds no book any more: the mark goes, the positions stay.
     // True when there was no mark or the file was replaced without it.
     bool closeBook();

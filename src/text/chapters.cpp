@@ -1,5 +1,7 @@
 #include "text/chapters.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace text {
@@ -338,29 +340,375 @@ bool isChapterHeading(QStringView line)
     }
 }
 
-std::vector<Chapter> findChapters(QStringView text)
+namespace {
+
+// Where the line after the one ending at `end` starts.
+qsizetype nextLineStart(QStringView text, qsizetype end)
+{
+    return end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+}
+
+bool isBlankLine(QStringView text, qsizetype start)
+{
+    return trimmed(text.sliced(start, lineEnd(text, start) - start)).isEmpty();
+}
+
+// What a rule says of a line.
+enum class Verdict { Prose, Heading, TooSlow };
+
+// One non-blank line as a rule sees it.
+struct Line {
+    QStringView text; // trimmed
+    bool blankBefore; // a blank line, or the text's start, before it
+    qsizetype next;   // where the next line starts
+};
+
+// The chapters of the text by `isHeading`, before long ones are cut: text
+// before the first heading is a chapter of its own. Nothing when the rule
+// gave up; `leadIsText` says whether the first chapter is such text.
+template <typename IsHeading>
+std::optional<std::vector<Chapter>> walk(QStringView text, IsHeading isHeading, bool *leadIsText = nullptr)
 {
     std::vector<Chapter> chapters;
     bool leadFound = false; // the first non-blank line, before any heading
+    bool blankBefore = true;
+    if (leadIsText)
+        *leadIsText = false;
     qsizetype start = 0;
     while (start < text.size()) {
         const qsizetype end = lineEnd(text, start);
         const QStringView line = text.sliced(start, end - start);
+        const qsizetype next = nextLineStart(text, end);
         qsizetype first = 0;
         while (first < line.size() && isBlank(line[first]))
             ++first;
         if (first < line.size()) {
-            if (mayStartHeading(line[first]) && isChapterHeading(line))
-                chapters.push_back({start, titleOf(line)});
-            else if (!leadFound && chapters.empty())
-                chapters.push_back({start, cut(titleOf(line), kMaxLeadTitleLength)});
+            switch (isHeading(Line{trimmed(line), blankBefore, next})) {
+            case Verdict::TooSlow: return std::nullopt;
+            case Verdict::Heading: chapters.push_back({start, titleOf(line)}); break;
+            case Verdict::Prose:
+                if (!leadFound && chapters.empty()) {
+                    chapters.push_back({start, cut(titleOf(line), kMaxLeadTitleLength)});
+                    if (leadIsText)
+                        *leadIsText = true;
+                }
+                break;
+            }
             leadFound = true;
         }
-        start = end + 1;
-        if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n')
-            ++start;
+        blankBefore = first == line.size();
+        start = next;
     }
     return chapters;
+}
+
+// A title the marks of isChapterHeading allow: no full stop inside, no mark
+// a sentence goes on after at its end.
+bool titleAllowed(QStringView line)
+{
+    return std::none_of(line.begin(), line.end(), isFullStop) && !isContinuingMark(line.back());
+}
+
+bool isChapterOnly(QStringView line)
+{
+    return line.front() == u'第' && line.size() <= kMaxHeadingLength && isNumberedHeading(line)
+        && line[skipBlanks(line, numberEnd(line, skipBlanks(line, 1), true))] == u'章';
+}
+
+bool isNumberedLine(QStringView line)
+{
+    if (line.size() > kMaxHeadingLength)
+        return false;
+    const qsizetype end = numberEnd(line, 0, true);
+    return end > 0 && titleFollows(line, end);
+}
+
+QChar closingPartner(QChar c)
+{
+    switch (c.unicode()) {
+    case u'【': return u'】';
+    case u'〖': return u'〗';
+    case u'〔': return u'〕';
+    case u'［': return u'］';
+    case u'[': return u']';
+    default: return {};
+    }
+}
+
+bool isBracketedLine(QStringView line)
+{
+    const QChar closing = closingPartner(line.front());
+    if (closing.isNull() || line.size() > kMaxHeadingLength)
+        return false;
+    const qsizetype close = line.indexOf(closing, 1);
+    return close > 1 && !trimmed(line.sliced(1, close - 1)).isEmpty() && titleAllowed(line);
+}
+
+// Dialogue opens or closes with a quotation mark; a heading does not.
+bool isQuote(QChar c)
+{
+    switch (c.unicode()) {
+    case u'“':
+    case u'”':
+    case u'‘':
+    case u'’':
+    case u'「':
+    case u'」':
+    case u'『':
+    case u'』':
+    case u'"':
+    case u'\'': return true;
+    default: return false;
+    }
+}
+
+// A short line of prose ends as a sentence does ("砰！", "走吧……"); among
+// blank lines it would pass for a title.
+bool endsSentence(QChar c)
+{
+    switch (c.unicode()) {
+    case u'！':
+    case u'？':
+    case u'!':
+    case u'?':
+    case u'…':
+    case u'.':
+    case u'~':
+    case u'～': return true;
+    default: return false;
+    }
+}
+
+bool isSpacedLine(QStringView text, const Line &line)
+{
+    if (!line.blankBefore || line.text.size() > kMaxSpacedHeadingLength || !titleAllowed(line.text)
+        || endsSentence(line.text.back()) || isQuote(line.text.front()) || isQuote(line.text.back()))
+        return false;
+    return line.next >= text.size() || isBlankLine(text, line.next);
+}
+
+Verdict verdict(bool heading) { return heading ? Verdict::Heading : Verdict::Prose; }
+
+QString patternSearchFailure() { return QStringLiteral("规则太慢：在这本书里找章节用时太久"); }
+
+// Only the reasons a person makes most often are put in Chinese; PCRE's
+// own words are kept for the rest, after where it went wrong.
+QString reasonFor(const QString &error)
+{
+    static const std::pair<const char *, const char16_t *> reasons[] = {
+        {"missing closing parenthesis", u"缺少右括号“)”"},
+        {"missing terminating ] for character class", u"缺少右方括号“]”"},
+        {"unmatched closing parenthesis", u"多了一个右括号“)”"},
+        {"quantifier does not follow a repeatable item", u"“*”“+”“?”或“{}”前面没有可重复的内容"},
+        {"\\ at end of pattern", u"末尾多了一个“\\”"},
+        {"range out of order in character class", u"方括号里的范围前后颠倒了"},
+        {"number too big in {} quantifier", u"“{}”里的数字太大"},
+        {"numbers out of order in {} quantifier", u"“{}”里的数字前后颠倒了"},
+        {"lookbehind assertion is not fixed length", u"向后查找的长度必须固定"},
+    };
+    for (const auto &[english, chinese] : reasons)
+        if (error == QLatin1String(english))
+            return QString::fromUtf16(chinese);
+    return error;
+}
+
+} // namespace
+
+std::vector<Chapter> findChapters(QStringView text) { return findChapters(text, ChapterRule{}); }
+
+QString ruleName(ChapterRule::Kind kind)
+{
+    switch (kind) {
+    case ChapterRule::Kind::Headings: return QStringLiteral("headings");
+    case ChapterRule::Kind::ChapterOnly: return QStringLiteral("chapters");
+    case ChapterRule::Kind::Numbered: return QStringLiteral("numbers");
+    case ChapterRule::Kind::Bracketed: return QStringLiteral("brackets");
+    case ChapterRule::Kind::Spaced: return QStringLiteral("spaced");
+    case ChapterRule::Kind::Pattern: return QStringLiteral("pattern");
+    }
+    return {};
+}
+
+std::optional<ChapterRule::Kind> ruleNamed(QStringView name)
+{
+    for (const auto kind : {ChapterRule::Kind::Headings, ChapterRule::Kind::ChapterOnly, ChapterRule::Kind::Numbered,
+                            ChapterRule::Kind::Bracketed, ChapterRule::Kind::Spaced, ChapterRule::Kind::Pattern})
+        if (name == ruleName(kind))
+            return kind;
+    return std::nullopt;
+}
+
+QString patternProblem(const QString &pattern)
+{
+    if (trimmed(pattern).isEmpty())
+        return QStringLiteral("规则是空的");
+    const QRegularExpression expression(pattern, QRegularExpression::UseUnicodePropertiesOption);
+    if (expression.isValid())
+        return {};
+    return QStringLiteral("规则有误（第 %1 个字符处）：%2")
+        .arg(expression.patternErrorOffset() + 1)
+        .arg(reasonFor(expression.errorString()));
+}
+
+namespace {
+
+std::optional<std::vector<Chapter>> walkBy(QStringView text, const ChapterRule &rule, QDeadlineTimer deadline,
+                                           bool *leadIsText)
+{
+    using Kind = ChapterRule::Kind;
+    switch (rule.kind) {
+    case Kind::Headings:
+        return walk(
+            text,
+            [](const Line &line) { return verdict(mayStartHeading(line.text.front()) && isChapterHeading(line.text)); },
+            leadIsText);
+    case Kind::ChapterOnly:
+        return walk(
+            text, [](const Line &line) { return verdict(isChapterOnly(line.text)); }, leadIsText);
+    case Kind::Numbered:
+        return walk(
+            text, [](const Line &line) { return verdict(isNumberedLine(line.text)); }, leadIsText);
+    case Kind::Bracketed:
+        return walk(
+            text, [](const Line &line) { return verdict(isBracketedLine(line.text)); }, leadIsText);
+    case Kind::Spaced:
+        return walk(
+            text, [text](const Line &line) { return verdict(isSpacedLine(text, line)); }, leadIsText);
+    case Kind::Pattern: {
+        QRegularExpression expression(rule.pattern, QRegularExpression::UseUnicodePropertiesOption);
+        expression.optimize();
+        return walk(
+            text,
+            [&](const Line &line) {
+                if (line.text.size() > kMaxPatternLineLength)
+                    return Verdict::Prose;
+                if (deadline.hasExpired())
+                    return Verdict::TooSlow;
+                const QRegularExpressionMatch match = expression.match(line.text);
+                // PCRE gives up on a line that backtracks past its limit.
+                return match.isValid() ? verdict(match.hasMatch()) : Verdict::TooSlow;
+            },
+            leadIsText);
+    }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ChapterSearch searchChapters(QStringView text, const ChapterRule &rule, QDeadlineTimer deadline)
+{
+    if (rule.kind == ChapterRule::Kind::Pattern) {
+        if (QString problem = patternProblem(rule.pattern); !problem.isEmpty())
+            return {{}, problem};
+    }
+    auto chapters = walkBy(text, rule, deadline, nullptr);
+    if (!chapters)
+        return {{}, patternSearchFailure()};
+    return {cutLongChapters(text, std::move(*chapters)), {}};
+}
+
+std::vector<Chapter> findChapters(QStringView text, const ChapterRule &rule)
+{
+    ChapterSearch search = searchChapters(text, rule);
+    if (!search.failure.isEmpty())
+        return searchChapters(text, ChapterRule{}).chapters;
+    return std::move(search.chapters);
+}
+
+namespace {
+
+// The part's number as the list says it: 二, 十二, 一百零五.
+QString chineseNumber(int n)
+{
+    constexpr char16_t digits[] = u"零一二三四五六七八九";
+    constexpr char16_t units[] = u" 十百千";
+    if (n <= 0 || n >= 10'000)
+        return QString::number(n);
+    QString out;
+    bool zero = false;
+    for (int unit = 3; unit >= 0; --unit) {
+        int power = 1;
+        for (int i = 0; i < unit; ++i)
+            power *= 10;
+        const int digit = n / power % 10;
+        if (digit == 0) {
+            zero = !out.isEmpty();
+            continue;
+        }
+        if (zero)
+            out += digits[0];
+        zero = false;
+        if (!(digit == 1 && unit == 1 && out.isEmpty()))
+            out += digits[digit];
+        if (unit > 0)
+            out += units[unit];
+    }
+    return out;
+}
+
+// The starts of the lines that are not blank in [from, to), `from` left out.
+std::vector<qsizetype> lineStarts(QStringView text, qsizetype from, qsizetype to)
+{
+    std::vector<qsizetype> starts;
+    for (qsizetype start = nextLineStart(text, lineEnd(text, from)); start < to;) {
+        const qsizetype end = lineEnd(text, start);
+        if (!trimmed(text.sliced(start, end - start)).isEmpty())
+            starts.push_back(start);
+        start = nextLineStart(text, end);
+    }
+    return starts;
+}
+
+// The parts of the chapter from `from` to `to`, the first at `from`.
+std::vector<qsizetype> partStarts(QStringView text, qsizetype from, qsizetype to)
+{
+    std::vector<qsizetype> parts{from};
+    const std::vector<qsizetype> starts = lineStarts(text, from, to);
+    qsizetype part = from;
+    while (to - part > kLongChapter) {
+        const qsizetype left = to - part;
+        const qsizetype even = left / ((left + kLongChapter - 1) / kLongChapter);
+        const qsizetype ideal = part + even;
+        // The line start nearest the ideal cut between half an even part
+        // and the limit; past the limit when a line runs over it; never one
+        // that would leave a part of a few lines.
+        const auto after = std::lower_bound(starts.begin(), starts.end(), ideal);
+        std::optional<qsizetype> cutAt;
+        if (after != starts.end() && *after <= part + kLongChapter)
+            cutAt = *after;
+        if (after != starts.begin() && *(after - 1) >= part + even / 2
+            && (!cutAt || ideal - *(after - 1) < *cutAt - ideal))
+            cutAt = *(after - 1);
+        if (!cutAt && after != starts.end())
+            cutAt = *after;
+        if (!cutAt)
+            break;
+        parts.push_back(*cutAt);
+        part = *cutAt;
+    }
+    return parts;
+}
+
+} // namespace
+
+std::vector<Chapter> cutLongChapters(QStringView text, std::vector<Chapter> chapters)
+{
+    std::vector<Chapter> out;
+    out.reserve(chapters.size());
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+        const qsizetype to = i + 1 < chapters.size() ? chapters[i + 1].position : text.size();
+        if (to - chapters[i].position <= kLongChapter) {
+            out.push_back(std::move(chapters[i]));
+            continue;
+        }
+        const std::vector<qsizetype> parts = partStarts(text, chapters[i].position, to);
+        for (std::size_t n = 0; n < parts.size(); ++n)
+            out.push_back({parts[n],
+                           n == 0 ? chapters[i].title
+                                  : QStringLiteral("%1（%2）").arg(chapters[i].title, chineseNumber(int(n + 1)))});
+    }
+    return out;
 }
 
 namespace {
@@ -385,21 +733,24 @@ qsizetype nonBlankLength(QStringView text)
 
 } // namespace
 
-std::vector<Chapter> findAudioChapters(QStringView text)
+std::vector<Chapter> findAudioChapters(QStringView text) { return findAudioChapters(text, ChapterRule{}); }
+
+std::vector<Chapter> findAudioChapters(QStringView text, const ChapterRule &rule)
 {
-    std::vector<Chapter> chapters = findChapters(text);
-    if (chapters.size() < 2)
-        return chapters;
-    const qsizetype leadStart = chapters[0].position;
-    const QStringView leadLine = text.sliced(leadStart, lineEnd(text, leadStart) - leadStart);
-    if (isChapterHeading(leadLine))
-        return chapters; // the text starts with a heading
-    const QStringView lead = text.sliced(leadStart, chapters[1].position - leadStart);
-    if (nonBlankLength(lead) >= kMinLeadChapterLength)
-        return chapters;
-    chapters.erase(chapters.begin());
-    chapters.front().position = leadStart;
-    return chapters;
+    bool leadIsText = false;
+    auto found = walkBy(text, rule, QDeadlineTimer(kPatternBudget), &leadIsText);
+    if (!found)
+        found = walkBy(text, ChapterRule{}, QDeadlineTimer::Forever, &leadIsText);
+    std::vector<Chapter> chapters = std::move(*found);
+    if (chapters.size() >= 2 && leadIsText) {
+        const qsizetype leadStart = chapters[0].position;
+        const QStringView lead = text.sliced(leadStart, chapters[1].position - leadStart);
+        if (nonBlankLength(lead) < kMinLeadChapterLength) {
+            chapters.erase(chapters.begin());
+            chapters.front().position = leadStart;
+        }
+    }
+    return cutLongChapters(text, std::move(chapters));
 }
 
 QString bookTitle(QStringView text)

@@ -3,11 +3,14 @@
 // choosing a chapter moves the cursor, Enter reads from it, the chapter
 // being read is marked, and the list follows the box's changes. The chapter
 // export makes one tagged file a chapter, a title line before the first
-// chapter heard with it. On its own, beside a plain window, the list
-// stands where it leaves that window in view, searches once a while after
-// a run of changes, searches a book on a worker, and never shows a search
-// the text has moved on from.
+// chapter heard with it. The rule chosen in the list lists again, is kept
+// with the book for the export and the next start, and a wrong pattern is
+// refused. On its own, beside a plain window, the list stands where it
+// leaves that window in view, searches once a while after a run of changes,
+// searches a book on a worker, never shows a search the text has moved on
+// from, and refuses a pattern too slow for the book.
 #include "app/chapter_list.h"
+#include "support/focus_chain.h"
 #include "support/main_window_fixture.h"
 #include "support/two_fixtures.h"
 
@@ -30,6 +33,17 @@ const QString 小说 = QStringLiteral("红楼梦\n"
 const QStringList 小说章节{QStringLiteral("红楼梦"), QStringLiteral("第一回 甄士隐梦幻识通灵 贾雨村风尘怀闺秀"),
                            QStringLiteral("第二回 贾夫人仙逝扬州城 冷子兴演说荣国府"),
                            QStringLiteral("第3回 托内兄如海荐西宾")};
+
+// One heading of each kind the rules take.
+const QString 各种标题 = QStringLiteral("书名\n"
+                                        "【一】 开端\n"
+                                        "正文。\n"
+                                        "1. 小节\n"
+                                        "正文。\n"
+                                        "第3节 插曲\n"
+                                        "正文。\n"
+                                        "第二章 结局\n"
+                                        "完。");
 
 QStringList titlesIn(app::章节目录窗口 &window)
 {
@@ -59,6 +73,41 @@ class ChapterListTest : public QObject, MainWindowFixture {
     Calls renders() const { return callsNamed("startExport"); }
 
     void ctrlL() { key(Qt::CTRL | Qt::Key_L); }
+
+    static constexpr int kCustom = 5; // "自定义…"
+    // The rule at `row` of "目录规则", chosen as the keyboard does: the
+    // window's Alt+R, then arrows or End.
+    void chooseRule(int row)
+    {
+        QComboBox &rules = chapters()->ruleBox();
+        chapters()->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), chapters());
+        QTest::keyClick(chapters(), Qt::Key_R, Qt::AltModifier);
+        QVERIFY(rules.hasFocus());
+        if (row == kCustom) // straight there: each rule passed on the way is chosen
+            QTest::keyClick(&rules, Qt::Key_End);
+        while (rules.currentIndex() != row)
+            QTest::keyClick(&rules, rules.currentIndex() < row ? Qt::Key_Down : Qt::Key_Up);
+    }
+    void applyPattern(const QString &pattern)
+    {
+        QLineEdit &edit = chapters()->patternEdit();
+        QVERIFY(edit.isVisible());
+        edit.setFocus();
+        edit.setText(pattern); // typed through an input method
+        QTest::keyClick(&edit, Qt::Key_Return);
+    }
+    // Imports a file of this text, as 导入 does.
+    void importBook(const QString &name, const QString &text)
+    {
+        const QString path = env->directory().file(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) > 0);
+        file.close();
+        prompts->fileAnswers.push_back(runtime::FileChoice{path, 0});
+        ui().按钮1->click();
+        QCOMPARE(window->文本内容(), text);
+    }
 
     // Steps taken while an export's loop runs, each once its condition
     // holds (the loop must keep running, so nothing here waits); at the end,
@@ -317,6 +366,95 @@ private slots:
                      + "\ndisk full");
     }
 
+    // Each rule lists the box again as soon as it is chosen, and the list
+    // says how many it found.
+    void choosing_a_rule_lists_again_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("第…章 only") << 1 << QStringList{"书名", "第二章 结局"};
+        QTest::newRow("numbers") << 2 << QStringList{"书名", "1. 小节"};
+        QTest::newRow("brackets") << 3 << QStringList{"书名", "【一】 开端"};
+        QTest::newRow("back to the built-in rule") << 0 << QStringList{"书名", "第3节 插曲", "第二章 结局"};
+    }
+    void choosing_a_rule_lists_again()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, expected);
+        window->设置文本内容(各种标题);
+        ctrlL();
+        QCOMPARE(chapters()->ruleBox().currentIndex(), 0);
+        if (row == 0)
+            chooseRule(3);
+        chooseRule(row);
+        QCOMPARE(titles(), expected);
+        QCOMPARE(chapters()->findChild<QLabel *>(QStringLiteral("播报"))->text(),
+                 QStringLiteral("找到 %1 个章节").arg(expected.size()));
+        QVERIFY(!chapters()->patternEdit().isVisible());
+    }
+
+    // "自定义…" opens the line for a pattern, next in the Tab order; a
+    // pattern applied lists by it, a wrong one says why and leaves the list
+    // and the rule as they were.
+    void a_custom_pattern_and_a_wrong_one()
+    {
+        window->设置文本内容(各种标题);
+        ctrlL();
+        app::章节目录窗口 &list = *chapters();
+        QCOMPARE(focusChainOf({&list.ruleBox(), &list.列表()}), (QList<QWidget *>{&list.ruleBox(), &list.列表()}));
+        chooseRule(kCustom);
+        QCOMPARE(titles(), (QStringList{"书名", "第3节 插曲", "第二章 结局"})); // nothing applied yet
+        QCOMPARE(focusChainOf({&list.ruleBox(), &list.patternEdit(), &list.applyButton(), &list.列表()}),
+                 (QList<QWidget *>{&list.ruleBox(), &list.patternEdit(), &list.applyButton(), &list.列表()}));
+
+        applyPattern(QStringLiteral("^【|^第二"));
+        QCOMPARE(titles(), (QStringList{"书名", "【一】 开端", "第二章 结局"}));
+        QVERIFY(!list.problemLabel().isVisible());
+
+        applyPattern(QStringLiteral("^(【"));
+        QVERIFY(list.problemLabel().isVisible());
+        QCOMPARE(list.problemLabel().text(),
+                 QStringLiteral("规则有误（第 4 个字符处）：缺少右括号“)”；目录仍按原来的规则列出"));
+        QCOMPARE(list.patternEdit().accessibleDescription(), list.problemLabel().text());
+        QCOMPARE(titles(), (QStringList{"书名", "【一】 开端", "第二章 结局"}));
+
+        // The rule in force is still the pattern that worked: the export
+        // follows it.
+        exportChapters(env->directory().file(u"有声书"), 0);
+        QStringList made;
+        for (const RecordingEngine::Call &render : renders())
+            made << render.arguments.value(2);
+        QCOMPARE(made, (QStringList{"【一】 开端", "第二章 结局"}));
+    }
+
+    // The rule chosen for an imported book comes back with the book, after
+    // another text and after a restart; another book keeps the built-in rule.
+    void the_rule_is_kept_with_the_book()
+    {
+        importBook(QStringLiteral("各种标题.txt"), 各种标题);
+        ctrlL();
+        chooseRule(kCustom);
+        applyPattern(QStringLiteral("^\\d+\\."));
+        QCOMPARE(titles(), (QStringList{"书名", "1. 小节"}));
+        chapters()->close();
+
+        importBook(QStringLiteral("另一本.txt"), 小说);
+        ctrlL();
+        QCOMPARE(titles(), 小说章节);
+        QCOMPARE(chapters()->ruleBox().currentIndex(), 0);
+        chapters()->close();
+
+        importBook(QStringLiteral("各种标题.txt"), 各种标题);
+        close();
+        open(); // the book is opened again at the start
+        QCOMPARE(window->文本内容(), 各种标题);
+        ctrlL();
+        QCOMPARE(titles(), (QStringList{"书名", "1. 小节"}));
+        QCOMPARE(chapters()->ruleBox().currentIndex(), kCustom);
+        QCOMPARE(chapters()->patternEdit().text(), QStringLiteral("^\\d+\\."));
+        QVERIFY(chapters()->patternEdit().isVisible());
+    }
+
     // A change of the box shows in the open list a moment later.
     void follows_the_box()
     {
@@ -339,12 +477,15 @@ class ChapterListAloneTest : public QObject {
     int m_searches = 0; // the times the list read the text
 
     QStringList titles() { return m_list->window() ? titlesIn(*m_list->window()) : QStringList(); }
-    // Long enough to be searched on a worker.
+    const QStringList kBookChapters{"第一回 开端", "第二回 中间", "第三回 结局"};
+    const QStringList kBookBrackets{"第一回 开端", "【一】", "【二】", "【三】"};
+    // Long enough to be searched on a worker, in chapters short enough to
+    // stay whole.
     static QString book()
     {
-        return QStringLiteral("第一回 开端\n")
-            + QStringLiteral("正文。\n").repeated(app::ChapterList::kSearchedAtOnce / 4)
-            + QStringLiteral("第二回 结局\n完。");
+        const QString body = QStringLiteral("正文。\n").repeated(app::ChapterList::kSearchedAtOnce / 11);
+        return QStringLiteral("第一回 开端\n【一】\n") + body + QStringLiteral("第二回 中间\n【二】\n") + body
+            + QStringLiteral("第三回 结局\n【三】\n") + body;
     }
 
 private slots:
@@ -412,7 +553,27 @@ private slots:
         m_list->open(std::nullopt);
         QVERIFY(m_list->window()->isVisible());
         QVERIFY(titles().isEmpty());
-        QTRY_COMPARE(titles(), (QStringList{QStringLiteral("第一回 开端"), QStringLiteral("第二回 结局")}));
+        QTRY_COMPARE(titles(), kBookChapters);
+    }
+
+    // A rule tried on a book comes back from the worker and is kept; a
+    // pattern PCRE gives up on is too slow for the book, and refused.
+    void tries_a_rule_on_a_book_and_refuses_a_slow_one()
+    {
+        m_content = book() + u'\n' + QString(60, u'a') + u'!';
+        m_list->open(std::nullopt);
+        QTRY_COMPARE(titles(), kBookChapters);
+        m_list->chooseRule({text::ChapterRule::Kind::Bracketed, {}});
+        QCOMPARE(m_list->rule(), text::ChapterRule{}); // not yet
+        QTRY_COMPARE(titles(), kBookBrackets);
+        QCOMPARE(m_list->rule(), (text::ChapterRule{text::ChapterRule::Kind::Bracketed, {}}));
+
+        m_list->chooseRule({text::ChapterRule::Kind::Pattern, QStringLiteral("^(\\w+\\s?)*$")});
+        const QLabel &problem = m_list->window()->problemLabel();
+        QTRY_VERIFY(!problem.text().isEmpty());
+        QCOMPARE(problem.text(), QStringLiteral("规则太慢：在这本书里找章节用时太久；目录仍按原来的规则列出"));
+        QCOMPARE(titles(), kBookBrackets);
+        QCOMPARE(m_list->rule(), (text::ChapterRule{text::ChapterRule::Kind::Bracketed, {}}));
     }
 
     // The book's search is held back until the text has changed and the

@@ -1,7 +1,8 @@
 // The reading positions file: a position comes back for the same path and
 // size only, any path survives the file, the newest hundred are kept, a
 // damaged file is read as far as it can be, and a failed write keeps the old
-// file.
+// file. A book's chapter rule stays with it, and keys of a newer version
+// outlive an older one's writes.
 #include "settings/reading_positions.h"
 #include "support/pipe_release.h"
 
@@ -235,6 +236,105 @@ private slots:
         QCOMPARE(positions.positionOf(QStringLiteral("/new"), 1), qsizetype(2));
         QCOMPARE(positions.positionOf(path, size), found);
         QCOMPARE(contentOf(iniPath).count("\n["), 1 + readable);
+    }
+
+    // Whatever the pattern, it comes back; the rule stays with its book as
+    // its place moves, the book's entry stays where it is when the rule is
+    // set, and a rule without a name takes it away.
+    void a_chapter_rule_stays_with_its_book_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("no pattern") << QString();
+        QTest::newRow("backslashes") << QStringLiteral("^第\\d+[章节]\\s*\\\\$");
+        QTest::newRow("marks of the file") << QStringLiteral("=[1];#x=]");
+        QTest::newRow("blanks at the ends and a line break") << QStringLiteral(" 【.+】\n ");
+        QTest::newRow("escape look-alike") << QStringLiteral("\\u0041");
+    }
+    void a_chapter_rule_stays_with_its_book()
+    {
+        QFETCH(QString, pattern);
+        using Rule = settings::ReadingPositions::ChapterRule;
+        const Rule rule{QStringLiteral("pattern"), pattern};
+        const settings::ReadingPositions::Book book{bookPath(1), 100, {}};
+        QVERIFY(positions.rememberOpen(book, 40));
+        QVERIFY(positions.remember(bookPath(2), 200, 7));
+        QVERIFY(positions.setChapterRule(book, rule));
+        QCOMPARE(settings::ReadingPositions(iniPath).chapterRuleOf(bookPath(1), 100), rule);
+        QCOMPARE(positions.chapterRuleOf(bookPath(2), 200), Rule{});
+        QCOMPARE(positions.chapterRuleOf(bookPath(1), 101), Rule{});
+        QCOMPARE(positions.recentPaths(2), (QStringList{bookPath(2), bookPath(1)}));
+        QCOMPARE(positions.positionOf(bookPath(1), 100), qsizetype(40));
+
+        QVERIFY(positions.rememberOpen(book, 90));
+        QVERIFY(positions.remember(bookPath(3), 300, 1));
+        QCOMPARE(positions.chapterRuleOf(bookPath(1), 100), rule);
+        QCOMPARE(positions.positionOf(bookPath(1), 100), qsizetype(90));
+
+        QVERIFY(positions.setChapterRule(book, {}));
+        QCOMPARE(positions.chapterRuleOf(bookPath(1), 100), Rule{});
+        QVERIFY(!contentOf(iniPath).contains("chapter-"));
+    }
+
+    // A book without an entry gets one for its rule, at the start of its
+    // text; a name that is not a plain word is refused and keeps nothing.
+    void a_chapter_rule_for_a_new_book_or_a_bad_name()
+    {
+        using Rule = settings::ReadingPositions::ChapterRule;
+        QVERIFY(positions.remember(bookPath(2), 200, 7));
+        QVERIFY(positions.setChapterRule({bookPath(1), 100, {}}, {QStringLiteral("brackets"), {}}));
+        QCOMPARE(positions.chapterRuleOf(bookPath(1), 100), (Rule{QStringLiteral("brackets"), {}}));
+        QCOMPARE(positions.positionOf(bookPath(1), 100), qsizetype(0));
+        QCOMPARE(positions.positionOf(bookPath(2), 200), qsizetype(7));
+        const QByteArray before = contentOf(iniPath);
+        QVERIFY(!positions.setChapterRule({bookPath(1), 100, {}}, {QStringLiteral("第一"), {}}));
+        QVERIFY(!positions.setChapterRule({bookPath(1), 100, {}}, {QStringLiteral("a=b\n"), {}}));
+        QVERIFY(!positions.errorString().isEmpty());
+        QCOMPARE(contentOf(iniPath), before);
+    }
+
+    // A rule as an older version, a hand or a newer version left it; keys
+    // this version does not know stay with their entry through writes.
+    void chapter_rules_and_unknown_keys_in_the_file_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pattern");
+        const QByteArray entry = "[1]\npath=/a\nsize=10\nposition=5\n";
+        QTest::newRow("a file from before rules") << entry << QString() << QString();
+        QTest::newRow("a rule") << entry + "chapter-rule=numbers\n"
+                                << "numbers" << QString();
+        QTest::newRow("a pattern, escaped") << entry + "chapter-rule=pattern\nchapter-pattern=^\\\\d+\\u0020\n"
+                                            << "pattern"
+                                            << "^\\d+ ";
+        QTest::newRow("a name this version does not know, kept") << entry + "chapter-rule=by-length-2\n"
+                                                                 << "by-length-2" << QString();
+        QTest::newRow("a name that is no word") << entry + "chapter-rule=Numbers!\n" << QString() << QString();
+        QTest::newRow("a pattern that cannot be read") << entry + "chapter-rule=pattern\nchapter-pattern=\\q\n"
+                                                       << QString() << QString();
+        QTest::newRow("a pattern without a rule") << entry + "chapter-pattern=x\n" << QString() << QString();
+        QTest::newRow("given twice: the first counts") << entry + "chapter-rule=numbers\nchapter-rule=brackets\n"
+                                                       << "numbers" << QString();
+        QTest::newRow("keys of a newer version") << entry + "bookmarks=12,40\nnote = 一=二 \nchapter-rule=spaced\n"
+                                                 << "spaced" << QString();
+    }
+    void chapter_rules_and_unknown_keys_in_the_file()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, name);
+        QFETCH(QString, pattern);
+        write(iniPath, content);
+        const settings::ReadingPositions::ChapterRule rule{name, pattern};
+        QCOMPARE(positions.chapterRuleOf(QStringLiteral("/a"), 10), rule);
+        QCOMPARE(positions.positionOf(QStringLiteral("/a"), 10), qsizetype(5));
+        const bool newer = content.contains("bookmarks");
+
+        // Another book stored, then this one read on: nothing of it is lost.
+        QVERIFY(positions.remember(QStringLiteral("/b"), 1, 2));
+        QVERIFY(positions.remember(QStringLiteral("/a"), 10, 6));
+        QCOMPARE(positions.chapterRuleOf(QStringLiteral("/a"), 10), rule);
+        const QByteArray now = contentOf(iniPath);
+        QCOMPARE(now.contains("bookmarks=12,40\nnote = 一=二\n"), newer);
+        QVERIFY(now.indexOf("[2]") > now.indexOf("note") || !newer);
     }
 
     void a_failed_write_keeps_the_old_file_data()

@@ -1,6 +1,8 @@
 // Chapter headings of Chinese novels: which lines are headings and which are
 // prose that starts with a heading's words, and the chapters of whole texts
-// with their positions, whatever their line ends.
+// with their positions, whatever their line ends; the other rules a person
+// may choose, their own pattern among them, refused when it is wrong or too
+// slow; long chapters cut into parts.
 #include "text/chapters.h"
 
 #include <QtTest>
@@ -33,9 +35,32 @@ Chapters expectedIn(const QString &text, const QList<std::pair<QString, QString>
     return chapters;
 }
 
+// Every chapter starts at a line that is not blank, and is no longer than
+// the limit unless a line in it runs over half of it.
+QString partProblem(const QString &text, const Chapters &chapters)
+{
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+        const qsizetype at = chapters[i].position;
+        const qsizetype to = i + 1 < chapters.size() ? chapters[i + 1].position : text.size();
+        if (at > 0 && text[at - 1] != u'\n')
+            return QStringLiteral("chapter %1 starts inside a line").arg(i);
+        if (text.mid(at).section(u'\n', 0, 0).trimmed().isEmpty())
+            return QStringLiteral("chapter %1 starts at a blank line").arg(i);
+        qsizetype longest = 0;
+        for (const QString &line : text.mid(at, to - at).split(u'\n'))
+            longest = std::max(longest, line.size());
+        if (to - at > text::kLongChapter && longest <= text::kLongChapter / 2)
+            return QStringLiteral("chapter %1 is %2 long").arg(i).arg(to - at);
+    }
+    return {};
+}
+
+using Kind = text::ChapterRule::Kind;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Chapters)
+Q_DECLARE_METATYPE(text::ChapterRule)
 
 class ChaptersTest : public QObject {
     Q_OBJECT
@@ -336,6 +361,213 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, title);
         QCOMPARE(text::bookTitle(text), title);
+    }
+
+    // One book's lines as each rule sees them: the title line before the
+    // first heading is a chapter of its own, unless the rule takes it.
+    void chapters_by_rule_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<text::ChapterRule>("rule");
+        QTest::addColumn<QStringList>("titles");
+
+        const QString book = QStringLiteral("红楼梦\n"
+                                            "\n"
+                                            "【第一卷】\n"
+                                            "\n"
+                                            "第一章 开端\n"
+                                            "正文。第一回合他输了。\n"
+                                            "1. 初见\n"
+                                            "十分钟后，他来了。\n"
+                                            "第三章说到的人\n"
+                                            "\u3000\u3000第1节 夜雨\n"
+                                            "一、再见\n"
+                                            "\n"
+                                            "别离\n"
+                                            "\n"
+                                            "“走吧！”\n"
+                                            "\n"
+                                            "砰！\n"
+                                            "\n"
+                                            "〖尾声〗 春暖\n"
+                                            "【叮。】\n"
+                                            "完。");
+        const QString title = QStringLiteral("红楼梦");
+        QTest::newRow("built-in") << book << text::ChapterRule{} << QStringList{title, "第一章 开端", "第1节 夜雨"};
+        QTest::newRow("第…章 only") << book << text::ChapterRule{Kind::ChapterOnly, {}}
+                                    << QStringList{title, "第一章 开端"};
+        QTest::newRow("numbers") << book << text::ChapterRule{Kind::Numbered, {}}
+                                 << QStringList{title, "1. 初见", "一、再见"};
+        QTest::newRow("brackets") << book << text::ChapterRule{Kind::Bracketed, {}}
+                                  << QStringList{title, "【第一卷】", "〖尾声〗 春暖"};
+        QTest::newRow("short lines between blank ones")
+            << book << text::ChapterRule{Kind::Spaced, {}} << QStringList{title, "【第一卷】", "别离"};
+        QTest::newRow("a pattern, marks and all")
+            << book << text::ChapterRule{Kind::Pattern, QStringLiteral("^正文|^\\d+\\.")}
+            << QStringList{title, "正文。第一回合他输了。", "1. 初见"};
+        QTest::newRow("a pattern sees the line trimmed")
+            << book << text::ChapterRule{Kind::Pattern, QStringLiteral("^第\\d+节 夜雨$")}
+            << QStringList{title, "第1节 夜雨"};
+        QTest::newRow("a pattern that finds nothing")
+            << book << text::ChapterRule{Kind::Pattern, QStringLiteral("^Chapter")} << QStringList{title};
+
+        const QString numbered = QStringLiteral("001\n正文。\n００２ 相逢\n2024年春天，他来了。\n3.\n完。");
+        QTest::newRow("numbers alone, full-width too")
+            << numbered << text::ChapterRule{Kind::Numbered, {}} << QStringList{"001", "００２ 相逢", "3."};
+        const QString spaced = QStringLiteral("\n一\n\n正文很长\n没有空行\n\n二\r\n\r\n正文。\n\n三");
+        QTest::newRow("spaced, CRLF and the last line")
+            << spaced << text::ChapterRule{Kind::Spaced, {}} << QStringList{"一", "二", "三"};
+    }
+    void chapters_by_rule()
+    {
+        QFETCH(QString, text);
+        QFETCH(text::ChapterRule, rule);
+        QFETCH(QStringList, titles);
+        const text::ChapterSearch search = text::searchChapters(text, rule);
+        QCOMPARE(search.failure, QString());
+        QStringList found;
+        for (const text::Chapter &chapter : search.chapters) {
+            found << chapter.title;
+            const QString line = text.mid(chapter.position).section(u'\n', 0, 0).trimmed();
+            QVERIFY2(chapter.position == 0 || text[chapter.position - 1] == u'\n', qPrintable(chapter.title));
+            QCOMPARE(line.simplified(), chapter.title);
+        }
+        QCOMPARE(found, titles);
+        QVERIFY(text::findChapters(text, rule) == search.chapters);
+        if (rule == text::ChapterRule{})
+            QVERIFY(text::findChapters(text) == search.chapters);
+    }
+
+    // The rules' names in the file of reading positions.
+    void rule_names()
+    {
+        for (const Kind kind :
+             {Kind::Headings, Kind::ChapterOnly, Kind::Numbered, Kind::Bracketed, Kind::Spaced, Kind::Pattern})
+            QCOMPARE(text::ruleNamed(text::ruleName(kind)), kind);
+        QCOMPARE(text::ruleNamed(u"Headings"), std::nullopt);
+        QCOMPARE(text::ruleNamed(u""), std::nullopt);
+    }
+
+    // A pattern that is not one says where and why, and no chapters come of
+    // it; findChapters falls back on the built-in rule.
+    void a_wrong_pattern_is_refused_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("empty") << QString() << QStringLiteral("规则是空的");
+        QTest::newRow("blank") << QStringLiteral(" \u3000") << QStringLiteral("规则是空的");
+        QTest::newRow("no closing parenthesis")
+            << QStringLiteral("^(第") << QStringLiteral("规则有误（第 4 个字符处）：缺少右括号“)”");
+        QTest::newRow("no closing bracket")
+            << QStringLiteral("[第") << QStringLiteral("规则有误（第 3 个字符处）：缺少右方括号“]”");
+        QTest::newRow("nothing to repeat")
+            << QStringLiteral("*章")
+            << QStringLiteral("规则有误（第 1 个字符处）：“*”“+”“?”或“{}”前面没有可重复的内容");
+    }
+    void a_wrong_pattern_is_refused()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, problem);
+        QCOMPARE(text::patternProblem(pattern), problem);
+        const QString book = QStringLiteral("第一章 开端\n正文。");
+        const text::ChapterSearch search = text::searchChapters(book, {Kind::Pattern, pattern});
+        QCOMPARE(search.failure, problem);
+        QVERIFY(search.chapters.empty());
+        QVERIFY(text::findChapters(book, {Kind::Pattern, pattern}) == text::findChapters(book));
+    }
+
+    // A pattern still at work when the time is up, or one PCRE gives up on,
+    // is too slow for the book; no chapters come of it.
+    void a_slow_pattern_is_stopped_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QDeadlineTimer>("deadline");
+        QTest::newRow("time is up") << QStringLiteral("^第") << QDeadlineTimer(0);
+        QTest::newRow("backtracking without end")
+            << QStringLiteral("^(\\w+\\s?)*$") << QDeadlineTimer(QDeadlineTimer::Forever);
+    }
+    void a_slow_pattern_is_stopped()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QDeadlineTimer, deadline);
+        const QString book = QStringLiteral("第一章 开端\n") + QString(60, u'a') + QStringLiteral("!\n第二章 结局");
+        const text::ChapterSearch search = text::searchChapters(book, {Kind::Pattern, pattern}, deadline);
+        QCOMPARE(search.failure, QStringLiteral("规则太慢：在这本书里找章节用时太久"));
+        QVERIFY(search.chapters.empty());
+    }
+
+    // A chapter longer than the limit becomes parts of about even size, each
+    // at the start of a line that is not blank, titled by the chapter and
+    // their number; shorter chapters and the title line stay as they are,
+    // and so does a chapter that is a single line.
+    void long_chapters_are_cut_into_parts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<text::ChapterRule>("rule");
+        QTest::addColumn<QStringList>("titles");
+        const QString line = QStringLiteral("\u3000\u3000他走了很久很久，天色渐渐暗了下来。\n"); // 20
+        const QString body = line.repeated(text::kLongChapter * 5 / 2 / line.size()); // two and a half limits
+        const QString book = QStringLiteral("红楼梦\n第一回 开端\n") + body + QStringLiteral("第二回 结局\n完。");
+        QTest::newRow("a long chapter in three")
+            << book << text::ChapterRule{}
+            << QStringList{"红楼梦", "第一回 开端", "第一回 开端（二）", "第一回 开端（三）", "第二回 结局"};
+        QTest::newRow("by another rule") << QStringLiteral("【一】\n") + body << text::ChapterRule{Kind::Bracketed, {}}
+                                         << QStringList{"【一】", "【一】（二）", "【一】（三）"};
+        QTest::newRow("a text without headings")
+            << body << text::ChapterRule{}
+            << QStringList{"他走了很久很久，天色渐渐暗了下来。", "他走了很久很久，天色渐渐暗了下来。（二）",
+                           "他走了很久很久，天色渐渐暗了下来。（三）"};
+        // Blank lines all around the even cuts: the parts start after them.
+        const QString spaced = QStringLiteral("第一章 空\n")
+            + (QStringLiteral("正文。\n") + QStringLiteral("\u3000\n").repeated(999)).repeated(160);
+        QTest::newRow("blank lines at the cuts")
+            << spaced << text::ChapterRule{}
+            << QStringList{"第一章 空", "第一章 空（二）", "第一章 空（三）", "第一章 空（四）"};
+        const QString oneLine = QStringLiteral("第一章 长\n") + QString(text::kLongChapter * 2, u'字');
+        QTest::newRow("one line stays whole") << oneLine << text::ChapterRule{} << QStringList{"第一章 长"};
+        const QString many = QStringLiteral("第一章 长\n") + line.repeated(text::kLongChapter * 11 / line.size() + 1);
+        QStringList twelve{"第一章 长"};
+        for (const char16_t *n : {u"二", u"三", u"四", u"五", u"六", u"七", u"八", u"九", u"十", u"十一", u"十二"})
+            twelve << QStringLiteral("第一章 长（%1）").arg(QString::fromUtf16(n));
+        QTest::newRow("parts counted in Chinese") << many << text::ChapterRule{} << twelve;
+    }
+    void long_chapters_are_cut_into_parts()
+    {
+        QFETCH(QString, text);
+        QFETCH(text::ChapterRule, rule);
+        QFETCH(QStringList, titles);
+        const Chapters chapters = text::findChapters(text, rule);
+        QStringList found;
+        for (const text::Chapter &chapter : chapters)
+            found << chapter.title;
+        QCOMPARE(found, titles);
+        const QString problem = partProblem(text, chapters);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        // About even: no part of a cut chapter is less than half of another.
+        std::vector<qsizetype> sizes;
+        for (std::size_t i = 0; i + 1 < chapters.size(); ++i)
+            if (chapters[i + 1].title.startsWith(chapters[i].title.section(u'（', 0, 0) + u'（'))
+                sizes.push_back(chapters[i + 1].position - chapters[i].position);
+        if (!sizes.empty()) {
+            const auto [least, most] = std::minmax_element(sizes.begin(), sizes.end());
+            QVERIFY2(*least * 2 >= *most, qPrintable(QStringLiteral("%1 and %2").arg(*least).arg(*most)));
+        }
+    }
+
+    // The audiobook's files by a rule: the title line goes with the first
+    // heading the rule finds, and a long chapter is parts there too.
+    void audio_chapters_by_a_rule()
+    {
+        const QString line = QStringLiteral("正文很长很长很长。\n");
+        const QString body = line.repeated(text::kLongChapter * 3 / 2 / line.size());
+        const QString book = QStringLiteral("红楼梦\n【一】\n") + body + QStringLiteral("【二】\n完。");
+        const Chapters chapters = text::findAudioChapters(book, {Kind::Bracketed, {}});
+        QStringList titles;
+        for (const text::Chapter &chapter : chapters)
+            titles << chapter.title;
+        QCOMPARE(titles, (QStringList{"【一】", "【一】（二）", "【二】"}));
+        QCOMPARE(chapters.front().position, 0);
+        QVERIFY(chapters[1].position - chapters[0].position <= text::kLongChapter);
     }
 
     // Each chapter starts where a line starts, and the line there is the
