@@ -46,8 +46,7 @@ void DesktopMedia::stateChanged(State state)
     if (started) {
         // The box is read-only while a reading is under way: its chapters
         // stay as found here until it ends.
-        const QString content = m_hooks.content();
-        m_chapters = text::findChapters(content);
+        m_chapters = m_hooks.chapters();
         m_book = m_hooks.bookTitle();
         m_chapterShown.reset();
         m_controls->setTrack({m_book, {}});

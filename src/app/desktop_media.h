@@ -28,8 +28,9 @@ public:
         std::function<void()> nextChapter;
         std::function<void()> previousChapter;
         std::function<void()> raise;
-        // The box's text and the book's title, once a reading starts.
-        std::function<QString()> content;
+        // The chapters of the box's text and the book's title, once a
+        // reading starts.
+        std::function<std::vector<text::Chapter>()> chapters;
         std::function<QString()> bookTitle;
     };
 

@@ -41,7 +41,7 @@ void 主窗口::setUpDesktopMedia(const Platform &platform)
                                    .nextChapter = [this] { m_moves->move(text::Move::NextChapter); },
                                    .previousChapter = [this] { m_moves->move(text::Move::PreviousChapter); },
                                    .raise = [this] { runtime::bringToFront(*this); },
-                                   .content = [this] { return 文本内容(); },
+                                   .chapters = [this] { return m_book->chapters(文本内容()); },
                                    .bookTitle = [this] { return m_book->title(文本内容()); },
                                },
                                this);

@@ -36,6 +36,7 @@ void 主窗口::设置朗读()
                                .heard = [this] { return m_along->readingAt(); },
                                .readFrom = [this](qsizetype position) { m_along->readFrom(position); },
                                .report = [this](const QString &status) { 报告(status); },
+                               .chapters = [this](QStringView content) { return m_book->chapters(content); },
                            });
 }
 

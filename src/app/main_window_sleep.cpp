@@ -4,7 +4,6 @@
 #include "app/main_window.h"
 #include "app/sleep_timer.h"
 #include "app/volume_steps.h"
-#include "text/chapters.h"
 #include "text/reading_moves.h"
 #include "ui_main_window.h"
 
@@ -69,7 +68,7 @@ void 主窗口::定时停止_被触发()
 // starts; none past the last.
 std::optional<qsizetype> 主窗口::chapterAfter(qsizetype position, int count) const
 {
-    const std::vector<text::Chapter> chapters = text::findChapters(文本内容());
+    const std::vector<text::Chapter> chapters = m_book->chapters(文本内容());
     if (chapters.empty())
         return std::nullopt;
     const std::size_t next = text::chapterAt(chapters, position) + std::size_t(count);

@@ -1,5 +1,4 @@
 #include "app/move_keys.h"
-#include "text/chapters.h"
 
 namespace app {
 namespace {
@@ -54,7 +53,7 @@ void MoveKeys::move(text::Move move)
     const QString content = m_box.toPlainText();
     const qsizetype from = m_hooks.heard();
     const bool byChapter = move == text::Move::PreviousChapter || move == text::Move::NextChapter;
-    const std::vector<text::Chapter> chapters = byChapter ? text::findChapters(content) : std::vector<text::Chapter>{};
+    const std::vector<text::Chapter> chapters = byChapter ? m_hooks.chapters(content) : std::vector<text::Chapter>{};
     if (const auto target = text::moveTarget(content, chapters, from, move))
         m_hooks.readFrom(*target);
     else

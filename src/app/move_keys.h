@@ -30,6 +30,8 @@ public:
         std::function<void(qsizetype position)> readFrom;
         // Says there is nowhere to go.
         std::function<void(const QString &status)> report;
+        // The chapters of the box's text, as its book's rule finds them.
+        std::function<std::vector<text::Chapter>(QStringView content)> chapters;
     };
 
     MoveKeys(QWidget &window, QPlainTextEdit &box, Hooks hooks);
