@@ -63,6 +63,14 @@ bool appendXhtml(XmlInput &input, TextWriter &writer, XhtmlPlaces &places, Impor
     int headingFrom = 0; // depth of an h1–h3, or 0
     qsizetype headingStart = 0;
     std::vector<OpenSuperscript> superscripts;
+    std::vector<QString> idsInSuperscripts; // places that a footnote marker taken out may leave behind
+    const auto addId = [&](QStringView id) {
+        if (id.isEmpty() || places.ids.contains(id.toString()))
+            return;
+        places.ids.insert(id.toString(), writer.lineStart());
+        if (!superscripts.empty())
+            idsInSuperscripts.push_back(id.toString());
+    };
 
     while (input.next()) {
         const int depth = input.depth();
@@ -72,14 +80,10 @@ bool appendXhtml(XmlInput &input, TextWriter &writer, XhtmlPlaces &places, Impor
                 break;
             const QXmlStreamAttributes attributes = input.reader().attributes();
             const QString name = input.name();
-            const QStringView id = attributes.value(QStringLiteral("id"));
-            if (!id.isEmpty() && !places.ids.contains(id.toString()))
-                places.ids.insert(id.toString(), writer.lineStart());
+            addId(attributes.value(QStringLiteral("id")));
             const Role role = roleOf(name);
             if (role == Role::Link) {
-                const QStringView anchor = attributes.value(QStringLiteral("name"));
-                if (!anchor.isEmpty() && !places.ids.contains(anchor.toString()))
-                    places.ids.insert(anchor.toString(), writer.lineStart());
+                addId(attributes.value(QStringLiteral("name")));
                 if (!superscripts.empty() && attributes.hasAttribute(QStringLiteral("href")))
                     superscripts.back().holdsLink = true;
             }
@@ -146,9 +150,16 @@ bool appendXhtml(XmlInput &input, TextWriter &writer, XhtmlPlaces &places, Impor
             case Role::Superscript:
                 if (!superscripts.empty() && superscripts.back().depth == ended) {
                     // A superscript that is a link is a footnote's number.
-                    if (superscripts.back().holdsLink)
+                    if (superscripts.back().holdsLink) {
                         writer.restore(superscripts.back().before);
+                        for (const QString &id : idsInSuperscripts)
+                            places.ids[id] = std::min(places.ids[id], writer.lineStart());
+                        std::erase_if(places.headings,
+                                      [&](const text::Chapter &h) { return h.position > writer.lineStart(); });
+                    }
                     superscripts.pop_back();
+                    if (superscripts.empty())
+                        idsInSuperscripts.clear();
                 }
                 break;
             default: break;
