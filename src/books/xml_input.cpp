@@ -155,11 +155,13 @@ bool XmlInput::next()
     const QXmlStreamReader::TokenType type = m_reader.readNext();
     switch (type) {
     case QXmlStreamReader::StartElement:
-        if (++m_depth > m_job.limits().depth) {
+        if (m_depth == m_job.limits().depth) {
+            // The element past the limit is not entered.
             m_job.fail(QStringLiteral("“%1”的层次太深（超过 %2 层），无法导入").arg(m_name).arg(m_job.limits().depth));
             m_reader.raiseError();
             return false;
         }
+        ++m_depth;
         return true;
     case QXmlStreamReader::EndElement: --m_depth; return true;
     case QXmlStreamReader::EndDocument: m_whole = true; return false;
