@@ -26,6 +26,8 @@ packages=(
   clang libclang-rt-dev
   # the encoding of imported text files
   libuchardet-dev
+  # books imported from EPUB, DOCX, ODT and zipped FB2 files are ZIP archives
+  libzip-dev
   # fonts for the Chinese captions
   fonts-noto-cjk
   # a display and a sound server where there is none, and what drives and measures them

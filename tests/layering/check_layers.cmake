@@ -12,6 +12,7 @@ set(layers
     "text_chunker||no"
     "speech_rules|base|no"
     "settings|base|no"
+    "books|base,text|no"
     "mandarin|base|no"
     "speech/reading||no"
     "speech/espeak|speech,base,mandarin,text_chunker|no"
@@ -25,9 +26,9 @@ set(layers
     "shell/mpris|shell|no"
     "shell||yes"
     "web|base,runtime|yes"
-    "app|base,text,settings,mandarin,speech,speech/reading,speech_rules,runtime,shell,skin_loader,web,resources,skin_set|yes"
+    "app|base,text,settings,books,mandarin,speech,speech/reading,speech_rules,runtime,shell,skin_loader,web,resources,skin_set|yes"
 )
-set(own_folders base text text_chunker speech_rules settings mandarin speech speech/reading speech/espeak app runtime
+set(own_folders base text books text_chunker speech_rules settings mandarin speech speech/reading speech/espeak app runtime
     shell shell/system_tray shell/mpris skin_loader skin_loader/library skin_engine skin_set web resources)
 set(widget_headers "QtWidgets|QWidget|QApplication|QDialog|QMainWindow|QPushButton|QLabel|QComboBox|QSlider|QMessageBox|QFileDialog|QPlainTextEdit|QProgressDialog|QSystemTrayIcon|QAbstractSlider")
 # The real back ends, and the one file allowed to name them.

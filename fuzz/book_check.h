@@ -1,0 +1,27 @@
+#pragma once
+
+// What every book the import gives promises, whatever its file held.
+
+#include "books/book.h"
+#include "fuzz_check.h"
+
+namespace fuzz {
+
+inline void requireWholeBook(const books::Book &book, const books::Limits &limits)
+{
+    require(book.text.size() <= limits.textCharacters, "the text stays within its limit");
+    require(!book.text.startsWith(u'\n') && !book.text.endsWith(u'\n'), "no line break at the text's ends");
+    require(!book.text.contains(QStringLiteral("\n\n")), "no blank lines");
+    qsizetype last = 0;
+    for (const text::Chapter &chapter : book.contents) {
+        require(chapter.position >= last, "the contents are in order");
+        require(chapter.position <= book.text.size(), "every entry is inside the text");
+        require(chapter.position == 0 || chapter.position == book.text.size()
+                    || book.text[chapter.position - 1] == u'\n',
+                "every entry starts a line");
+        require(!chapter.title.isEmpty() && chapter.title == chapter.title.simplified(), "titles are trimmed");
+        last = chapter.position;
+    }
+}
+
+} // namespace fuzz
