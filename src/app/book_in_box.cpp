@@ -109,6 +109,7 @@ void BookInBox::placeCaret(qsizetype position)
 
 void BookInBox::forget()
 {
+    m_ownContents.clear();
     m_readingPlace.closeBook();
     m_chapterRule = {};
     m_hooks.placeChanged();
@@ -202,14 +203,29 @@ void BookInBox::setChapterRule(const text::ChapterRule &rule)
         qWarning("%s", qPrintable(QStringLiteral("无法记下目录规则：") + m_readingPlace.errorString()));
 }
 
+std::vector<text::Chapter> BookInBox::ownContents(QStringView content) const
+{
+    if (m_ownContents.empty() || !bookStillInBox() || m_chapterRule != text::ChapterRule{})
+        return {};
+    return text::cutLongChapters(content, m_ownContents);
+}
+
 std::vector<text::Chapter> BookInBox::chapters(QStringView content) const
 {
+    if (std::vector<text::Chapter> own = ownContents(content); !own.empty())
+        return own;
     return text::findChapters(content, m_chapterRule);
 }
 
+// Text before the table's first entry (a title page) is heard with the
+// first chapter, as findAudioChapters does with a short lead.
 std::vector<text::Chapter> BookInBox::audioChapters(QStringView content) const
 {
-    return text::findAudioChapters(content, m_chapterRule);
+    std::vector<text::Chapter> own = ownContents(content);
+    if (own.empty())
+        return text::findAudioChapters(content, m_chapterRule);
+    own.front().position = 0;
+    return own;
 }
 
 } // namespace app

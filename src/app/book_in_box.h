@@ -73,8 +73,17 @@ public:
     // The chapters of the box's text `content` by its rule, as the chapter
     // list shows them (text::findChapters), and as an audiobook's files
     // (text::findAudioChapters).
+    // A book with a table of its own (an EPUB's) is listed by it, until a
+    // person chooses a rule or edits the text.
     std::vector<text::Chapter> chapters(QStringView content) const;
     std::vector<text::Chapter> audioChapters(QStringView content) const;
+    // The book's own table of contents, as its file gave it, for the text
+    // about to be opened.
+    void setOwnContents(std::vector<text::Chapter> contents) { m_ownContents = std::move(contents); }
+    // That table while it still fits the box (the book's text unedited and
+    // no rule chosen), cut where a chapter is too long to listen to; else
+    // empty.
+    std::vector<text::Chapter> ownContents(QStringView content) const;
 
 private:
     bool bookStillInBox() const;
@@ -85,6 +94,7 @@ private:
     Hooks m_hooks;
     settings::ReadingPlace m_readingPlace;
     text::ChapterRule m_chapterRule;
+    std::vector<text::Chapter> m_ownContents;
 };
 
 } // namespace app

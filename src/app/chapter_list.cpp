@@ -95,6 +95,12 @@ void ChapterList::search()
         return found;
     };
     QString content = m_hooks.content();
+    if (!trying && m_hooks.ownContents) {
+        if (std::vector<text::Chapter> own = m_hooks.ownContents(content); !own.empty()) {
+            show(own);
+            return;
+        }
+    }
     if (content.size() <= kSearchedAtOnce) {
         searched(rule, trying, find(content));
         return;

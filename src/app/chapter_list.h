@@ -39,6 +39,9 @@ public:
         // without them the list keeps the rule itself.
         std::function<text::ChapterRule()> rule;
         std::function<void(const text::ChapterRule &rule)> keepRule;
+        // The book's own table of contents while it fits the box (an
+        // EPUB's); none: the rule finds the headings.
+        std::function<std::vector<text::Chapter>(QStringView content)> ownContents;
     };
 
     static constexpr int kSearchAgainAfter = 300; // ms after the last change

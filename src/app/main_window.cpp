@@ -25,6 +25,10 @@ const QString 文本文件筛选 = QStringLiteral(
     "Ar-vex批量处理-bat|*.bat|Ar-vex配置文本-ini|*.ini|Ar-vex安装信息-inf|*.inf|"
     "Ar-vex层叠样式表-css|*.css");
 const QString 文本默认扩展名 = QStringLiteral(".txt|.log|.dic|.bat|.ini|.inf|.css");
+// The books the import reads besides text, after the text types.
+const QString 电子书筛选 = QStringLiteral(
+    "|所有支持的文件|*.txt;*.epub;*.fb2;*.fbz;*.html;*.htm;*.xhtml;*.docx;*.odt"
+    "|电子书（EPUB、FB2）|*.epub;*.fb2;*.fbz|网页（HTML）|*.html;*.htm;*.xhtml|文档（DOCX、ODT）|*.docx;*.odt");
 // The sound types beside WAV, in the order of both sound dialogs.
 const QString 其他声音类型 = QStringLiteral("|MP3 声音文件|*.mp3|Opus 声音文件|*.opus");
 
@@ -71,7 +75,7 @@ QIcon 程序图标()
 主窗口::主窗口(ProcessState &state, const Platform &platform, shell::NotificationArea *area)
     : 系统音量1(platform.makeVolume())
     , 导入文本({Mode::Open, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："),
-                文本文件筛选 + QStringLiteral("|所有文件|*"), 文本默认扩展名 + u'|'})
+                文本文件筛选 + 电子书筛选 + QStringLiteral("|所有文件|*"), 文本默认扩展名 + QStringLiteral("|||||")})
     , 导出文本({Mode::Save, QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置："), 文本文件筛选, 文本默认扩展名})
     , 声音({Mode::Save, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："),
             QStringLiteral("Ar-vex朗读声音文件|*.wav") + 其他声音类型, QStringLiteral(".wav|.mp3|.opus")})

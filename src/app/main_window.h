@@ -177,7 +177,10 @@ private:
 
     // Files in and out (main_window_files.cpp).
     void 按钮1_被单击(); // "导 入 TXT 文 本"
-    bool 载入文件(const QString &path);
+    bool 载入文件(const QString &path, QString *problem = nullptr);
+    // The book's title, from its file's metadata, in the window's title and
+    // the icon's tip while it is open; empty: none.
+    void 显示书名(const QString &title);
     void 打开书(const QString &path); // says so when it cannot be read
     bool fileDropped(QEvent &event);
     void 按钮9_被单击(); // "导出文本"
@@ -206,6 +209,8 @@ private:
     SleepTimer *m_sleep = nullptr;         // owned by the window
     QAction *定时停止 = nullptr;
     QAction *纠正读音 = nullptr;
+    QString 书名;                                          // of the book in the box, as its file gave it
+    QString m_designTitle;                                 // the window's title without it
     std::unique_ptr<shell::MediaControls> m_mediaControls; // none without a desktop bus
     DesktopMedia *m_media = nullptr;                       // owned by the window
     QAction *m_importAction = nullptr;                     // Ctrl+O

@@ -21,6 +21,7 @@ void 主窗口::设置章节目录()
     chapters.readFrom = [this](qsizetype position) { m_along->readFrom(position); };
     chapters.rule = [this] { return m_book->chapterRule(); };
     chapters.keepRule = [this](const text::ChapterRule &rule) { m_book->setChapterRule(rule); };
+    chapters.ownContents = [this](QStringView content) { return m_book->ownContents(content); };
     m_chapters = new ChapterList(*this, std::move(chapters));
     connect(m_ui->文本, &QPlainTextEdit::textChanged, m_chapters, &ChapterList::textChanged);
     章节目录 = runtime::addWindowAction(*this, QStringLiteral("章节目录"), {QKeySequence(Qt::CTRL | Qt::Key_L)});

@@ -1,5 +1,7 @@
 // Text files in and out, and the speech of the text into a sound file.
+#include "app/book_import.h"
 #include "app/main_window.h"
+#include "books/book.h"
 #include "runtime/prompts.h"
 #include "speech/reading/speed.h"
 #include "speech_rules/rule_set.h"
@@ -17,6 +19,8 @@
 
 namespace app {
 namespace {
+
+const QString 导入已取消 = QStringLiteral("已取消导入");
 
 void 警告(QWidget *parent, const QString &text) { runtime::messageBox(parent, text, runtime::MessageKind::Warning); }
 
@@ -37,8 +41,12 @@ void 主窗口::按钮1_被单击()
 
 void 主窗口::打开书(const QString &path)
 {
-    if (!载入文件(path)) {
-        警告(this, QStringLiteral("无法打开文件：") + path);
+    QString problem;
+    if (!载入文件(path, &problem)) {
+        if (problem == 导入已取消)
+            报告(problem);
+        else
+            警告(this, problem.isEmpty() ? QStringLiteral("无法打开文件：") + path : problem);
         return;
     }
     m_book->opened(path);
@@ -103,15 +111,45 @@ void 主窗口::dropEvent(QDropEvent *event)
 }
 
 // The file's text into the box; false, with the box as it was, when it
-// cannot be read.
-bool 主窗口::载入文件(const QString &path)
+// cannot be read, with the reason in `problem` where there is more to say
+// than that. A book is read as its format says (on a worker, with its own
+// table of contents and title); anything else as a TXT file.
+bool 主窗口::载入文件(const QString &path, QString *problem)
 {
     导入文件号.reset();
-    导入文件号 = text::打开导入文件(path);
-    const auto bytes = 导入文件号 ? text::读到零字节为止(*导入文件号) : std::nullopt;
+    std::unique_ptr<QFile> file = text::打开导入文件(path);
+    if (!file)
+        return false;
+    if (books::mayBeBook(file->peek(books::kHeadBytes))) {
+        const books::ImportResult imported = importBookShowingProgress(*this, path);
+        switch (imported.outcome) {
+        case books::Outcome::Imported:
+            设置文本内容(imported.book.text);
+            m_book->setOwnContents(imported.book.contents);
+            显示书名(imported.book.title);
+            return true;
+        case books::Outcome::NotABook: break; // read as text below
+        case books::Outcome::NotYetReadable:
+            if (problem)
+                *problem = QStringLiteral("暂时还不能导入 %1 文件：%2").arg(imported.format, path);
+            return false;
+        case books::Outcome::Failed:
+            if (problem)
+                *problem = imported.error;
+            return false;
+        case books::Outcome::Cancelled:
+            if (problem)
+                *problem = 导入已取消;
+            return false;
+        }
+    }
+    导入文件号 = std::move(file);
+    const auto bytes = text::读到零字节为止(*导入文件号);
     if (!bytes)
         return false;
     设置文本内容(text::导入文件文本(*bytes));
+    m_book->setOwnContents({});
+    显示书名({});
     return true;
 }
 

@@ -36,7 +36,18 @@ void 主窗口::注册任务栏重建消息()
 void 主窗口::添加托盘图标()
 {
     if (m_area)
-        m_area->show(windowIcon(), 托盘提示);
+        m_area->show(windowIcon(), 书名.isEmpty() ? 托盘提示 : 托盘提示 + QStringLiteral(" - ") + 书名);
+}
+
+void 主窗口::显示书名(const QString &title)
+{
+    if (title == 书名)
+        return;
+    if (书名.isEmpty())
+        m_designTitle = windowTitle();
+    书名 = title;
+    setWindowTitle(书名.isEmpty() ? m_designTitle : m_designTitle + QStringLiteral(" - ") + 书名);
+    添加托盘图标();
 }
 
 void 主窗口::显示欢迎气球()

@@ -59,6 +59,12 @@ struct ImportResult {
     QString error;  // for Failed: a short message for the person ("这本 EPUB 已损坏：…")
 };
 
+// Whether a file that starts with `head` (its first kHeadBytes or all of a
+// shorter one) may be a book this layer knows; false for plain text, which
+// the TXT import reads.
+inline constexpr qsizetype kHeadBytes = 4096;
+bool mayBeBook(QByteArrayView head);
+
 // The book in a file's bytes.
 ImportResult importBook(QByteArrayView bytes, const ImportControl &control = {}, const Limits &limits = {});
 

@@ -160,6 +160,8 @@ ImportResult importBook(QByteArrayView bytes, const ImportControl &control, cons
     return finished(read, job, std::move(book));
 }
 
+bool mayBeBook(QByteArrayView head) { return kindOf(head) != Kind::None; }
+
 ImportResult importBookFile(const QString &path, const ImportControl &control, const Limits &limits)
 {
     ImportResult result;
@@ -173,7 +175,7 @@ ImportResult importBookFile(const QString &path, const ImportControl &control, c
     // A file too large to be read as a book may still be a long TXT novel:
     // its head says which.
     if (file->size() > limits.fileBytes) {
-        const QByteArray head = file->read(4096);
+        const QByteArray head = file->read(kHeadBytes);
         if (kindOf(head) == Kind::None)
             return result;
         result = importBook(head, {}, Limits{.fileBytes = 0});

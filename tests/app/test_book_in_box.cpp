@@ -56,6 +56,44 @@ private slots:
         QCOMPARE(statusLine.text(), status);
         QCOMPARE(box.textCursor().position(), place);
     }
+
+    // A book's own table lists its chapters while the box holds its text
+    // unedited and no rule was chosen; then the rule finds the headings.
+    void a_book_s_own_table_holds_while_it_fits_the_box()
+    {
+        QTemporaryDir dir;
+        const QString text = QStringLiteral("扉页\n第一章 甲\n正文。\n第二章 乙\n正文。");
+        const QString path = dir.filePath(QStringLiteral("书.epub"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("epub bytes");
+        file.close();
+        QPlainTextEdit box;
+        QLabel statusLine;
+        app::BookInBox::Hooks hooks;
+        hooks.placeChanged = [] {};
+        app::BookInBox book(box, statusLine, dir.filePath(QStringLiteral("reading-positions.ini")), hooks);
+        const std::vector<text::Chapter> own{{text.indexOf(u"正文"), QStringLiteral("开篇")},
+                                             {text.indexOf(u"第二章"), QStringLiteral("后来")}};
+        const auto titles = [](const std::vector<text::Chapter> &chapters) {
+            QStringList found;
+            for (const auto &chapter : chapters)
+                found << chapter.title;
+            return found;
+        };
+
+        box.setPlainText(text);
+        book.setOwnContents(own);
+        book.opened(path);
+        QCOMPARE(titles(book.chapters(text)), QStringList({"开篇", "后来"}));
+        QCOMPARE(book.audioChapters(text).front().position, 0); // the title page is heard with the first
+        book.setChapterRule({text::ChapterRule::Kind::ChapterOnly, {}});
+        QCOMPARE(titles(book.chapters(text)), QStringList({"扉页", "第一章 甲", "第二章 乙"}));
+        book.setChapterRule({});
+        QCOMPARE(titles(book.chapters(text)), QStringList({"开篇", "后来"}));
+        box.insertPlainText(QStringLiteral("改"));
+        QCOMPARE(titles(book.chapters(box.toPlainText())).value(1), QStringLiteral("第一章 甲"));
+    }
 };
 
 QTEST_MAIN(BookInBoxTest)

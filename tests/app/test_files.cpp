@@ -2,6 +2,7 @@
 // dialogs answered by a script and an engine that records its calls.
 #include "app/main_window.h"
 #include "base/ansi_codec.h"
+#include "books/book_fixtures.h"
 #include "program_settings.h"
 #include "speech_rules/rules_file.h"
 #include "support/scripted_prompts.h"
@@ -54,6 +55,11 @@ class FilesTest : public QObject {
         f.write(bytes);
     }
     void answerFile(const QString &file) { prompts->fileAnswers.push_back(FileChoice{file, 0}); }
+    static bool writeBytes(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
 
 private slots:
     void init()
@@ -261,6 +267,44 @@ private slots:
         QVERIFY(drop(local));
         QCOMPARE(window->文本内容(), QStringLiteral("第一章 开始\n掉进来了。"));
         QVERIFY(window->控件().朗读->isEnabled()); // the reading stopped first
+    }
+
+    // A book is read as its format says, whatever its name: an EPUB's text
+    // as a reader sees it, its own table in the chapter list, its title in
+    // the window's title and the icon's tip. A damaged one or a PDF says
+    // why, and the box keeps its text.
+    void imports_a_book_by_its_format()
+    {
+        window->created();
+        const QString epub = path("春江.txt"); // an EPUB under a TXT's name
+        QVERIFY(writeBytes(epub, fixtures::zipBytes(fixtures::epub3Entries())));
+        answerFile(epub);
+        window->控件().按钮1->click();
+        QTRY_COMPARE(window->文本内容(), QString::fromUtf8(fixtures::epub3Text()));
+        QVERIFY(window->windowTitle().endsWith(QStringLiteral(" - 春江花月夜")));
+        QCOMPARE(env->notificationArea.calls.back().tip, QStringLiteral("Ar-vex - 春江花月夜"));
+
+        const auto failsWith = [&](const QString &name, const QByteArray &bytes, const QString &message) {
+            QVERIFY(writeBytes(path(name), bytes));
+            prompts->messages.clear();
+            answerFile(path(name));
+            window->控件().按钮1->click();
+            QTRY_COMPARE(prompts->messages.size(), std::size_t(1));
+            QVERIFY2(prompts->messages[0].text.startsWith(message), qPrintable(prompts->messages[0].text));
+            QCOMPARE(window->文本内容(), QString::fromUtf8(fixtures::epub3Text()));
+        };
+        failsWith(QStringLiteral("坏的.epub"),
+                  fixtures::zipBytes(fixtures::withoutEntry(fixtures::epub3Entries(), "OEBPS/text/ch1.xhtml")),
+                  QStringLiteral("这本 EPUB 已损坏"));
+        failsWith(QStringLiteral("扫描.pdf"), "%PDF-1.4\n", QStringLiteral("暂时还不能导入 PDF 文件"));
+
+        // Plain text again: the window's title is the design's once more.
+        const QString plain = path("普通.txt");
+        QVERIFY(writeBytes(plain, QStringLiteral("普通的文字。").toUtf8()));
+        answerFile(plain);
+        window->控件().按钮1->click();
+        QCOMPARE(window->文本内容(), QStringLiteral("普通的文字。"));
+        QVERIFY(!window->windowTitle().contains(QStringLiteral("春江花月夜")));
     }
 
     // The sound file says the text as a reading does: a note in brackets

@@ -195,9 +195,13 @@ private slots:
             "Ar-vex批量处理-bat|*.bat|Ar-vex配置文本-ini|*.ini|Ar-vex安装信息-inf|*.inf|"
             "Ar-vex层叠样式表-css|*.css");
         const QString textExtensions = QStringLiteral(".txt|.log|.dic|.bat|.ini|.inf|.css");
-        // The import offers every file as well.
+        // The import offers the books it reads, and every file as well.
+        const QString books = QStringLiteral(
+            "|所有支持的文件|*.txt;*.epub;*.fb2;*.fbz;*.html;*.htm;*.xhtml;*.docx;*.odt"
+            "|电子书（EPUB、FB2）|*.epub;*.fb2;*.fbz|网页（HTML）|*.html;*.htm;*.xhtml|文档（DOCX、ODT）|*.docx;*.odt");
         QTest::newRow("导入文本") << false << QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置：")
-                                  << texts + QStringLiteral("|所有文件|*") << textExtensions + u'|';
+                                  << texts + books + QStringLiteral("|所有文件|*")
+                                  << textExtensions + QStringLiteral("|||");
         QTest::newRow("导出文本") << true << QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置：") << texts
                                   << textExtensions;
         QTest::newRow("声音") << true << QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录：")
