@@ -201,7 +201,7 @@ private slots:
             "|电子书（EPUB、FB2）|*.epub;*.fb2;*.fbz|网页（HTML）|*.html;*.htm;*.xhtml|文档（DOCX、ODT）|*.docx;*.odt");
         QTest::newRow("导入文本") << false << QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置：")
                                   << texts + books + QStringLiteral("|所有文件|*")
-                                  << textExtensions + QStringLiteral("|||");
+                                  << textExtensions + QStringLiteral("|||||");
         QTest::newRow("导出文本") << true << QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置：") << texts
                                   << textExtensions;
         QTest::newRow("声音") << true << QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录：")
