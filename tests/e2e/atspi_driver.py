@@ -89,7 +89,9 @@ def showing(node):
 def find_application(title):
     desktop = Atspi.get_desktop(0)
     for _, application in children(desktop):
-        if any(window.get_name() == title for _, window in children(application)):
+        # A book's title may follow the program's: "… 1.0 - 春江花月夜".
+        if any(window.get_name() in (title,) or window.get_name().startswith(title + " - ")
+               for _, window in children(application)):
             return application
     return None
 

@@ -1,6 +1,7 @@
 // Files in and out: a big novel imported and read, its chapters exported as
 // Opus, a book's text and speech exported, the saved text cleared and
 // restored, and exports that a close, a kill or a full disk ends.
+#include "books/book_fixtures.h"
 #include "end_to_end_steps.h"
 
 class FilesWalk : public EndToEndSteps {
@@ -207,9 +208,9 @@ private slots:
     void opens_the_books_the_desktop_gives_it()
     {
         const QString first = files.filePath(QStringLiteral("打开方式.txt"));
-        const QString second = files.filePath(QStringLiteral("第二次启动.txt"));
+        const QString second = files.filePath(QStringLiteral("第二次启动.epub"));
         QVERIFY(writeFile(first, QStringLiteral("从命令行打开的书。").toUtf8()));
-        QVERIFY(writeFile(second, QStringLiteral("交给正在运行的程序的书。").toUtf8()));
+        QVERIFY(writeFile(second, fixtures::zipBytes(fixtures::epub3Entries())));
         m_arguments = {first};
         restartProgram(m_program);
         m_arguments.clear();
@@ -218,9 +219,19 @@ private slots:
         QProcess later;
         later.start(m_program, {second});
         QVERIFY2(later.waitForFinished(10000) && later.exitCode() == 0, "the later start did not hand over and end");
-        QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), QStringLiteral("交给正在运行的程序的书。"),
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), QString::fromUtf8(fixtures::epub3Text()),
                                   10000);
         QCOMPARE(program.state(), QProcess::Running);
+        QVERIFY2(x11::waitForWindow((kTitle + QStringLiteral(" - 春江花月夜")).toStdString(), std::chrono::seconds(5)),
+                 "the book's title is not in the window's");
+
+        // Its own table in the chapter list.
+        QVERIFY(press(QStringLiteral("ctrl+l")));
+        const auto list = x11::waitForWindow("章节目录", std::chrono::seconds(10));
+        QVERIFY2(list, "the chapter list did not open");
+        const auto closeList = qScopeGuard([&] { x11::requestClose(*list); });
+        STEP(reader.waitFor(QStringLiteral("list item:第一章 江畔")));
+        STEP(reader.waitFor(QStringLiteral("list item:第二章 月下")));
     }
 
     // A disk that is full: each export says it failed and leaves no piece
