@@ -29,7 +29,6 @@ constexpr std::pair<Kind, const char16_t *> kRules[] = {
     , m_apply(new QPushButton(QStringLiteral("应用(&A)"), m_patternLine))
     , m_problem(new QLabel(this))
     , m_list(new QListWidget(this))
-    , m_announcer(new runtime::Announcer(*this))
 {
     setObjectName(QStringLiteral("章节目录窗口"));
     setWindowTitle(QStringLiteral("章节目录"));

@@ -32,7 +32,7 @@ public:
     void showRule(const text::ChapterRule &rule);
     // Why the rule last chosen was refused; empty once one is taken.
     void showRuleProblem(const QString &problem);
-    void announce(const QString &text) { m_announcer->announce(text); }
+    void announce(const QString &text) { m_announcer.announce(text); }
 
     QComboBox &ruleBox() { return *m_rules; }
     QLineEdit &patternEdit() { return *m_pattern; }
@@ -63,7 +63,7 @@ private:
     QPushButton *m_apply;
     QLabel *m_problem;
     QListWidget *m_list;
-    runtime::Announcer *m_announcer;
+    runtime::Announcer m_announcer{*this};
     std::vector<qsizetype> m_positions;
     int m_reading = -1;
 };
