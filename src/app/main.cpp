@@ -1,3 +1,4 @@
+#include "app/chapter_export_command.h"
 #include "app/startup.h"
 #include "runtime/single_instance.h"
 #include "shell/mpris/mpris_media_controls.h"
@@ -8,10 +9,21 @@
 #include "web/search_address.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 // The one place that names the real back ends.
 int main(int argc, char **argv)
 {
+    // Audiobooks from the command line: no window, no display needed.
+    if (app::isChapterExportCommand(argc, argv)) {
+        QCoreApplication application(argc, argv);
+        const base::ProgramDirectory directory = base::ProgramDirectory::ofExecutable();
+        const speech::EspeakBackend espeak({}, directory.file(u"pronunciation.txt"), directory.file(u"nuoou-render"));
+        const std::unique_ptr<speech::SpeechEngine> engine = espeak.makeEngine();
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return app::runChapterExportCommand(QCoreApplication::arguments(), *engine, directory, out, err);
+    }
     web::prepareWebEngine();
     QApplication application(argc, argv);
     const base::ProgramDirectory directory = base::ProgramDirectory::ofExecutable();

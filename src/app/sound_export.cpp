@@ -148,10 +148,6 @@ QString timeTaken(const QElapsedTimer &took)
                         : QStringLiteral("%1 分 %2 秒").arg(seconds / 60).arg(seconds % 60);
 }
 
-namespace {
-
-// A chapter's title as part of a file name: what a file name cannot hold on
-// any desktop becomes "_", and it is kept short.
 QString fileNamePart(const QString &title)
 {
     QString name;
@@ -162,8 +158,6 @@ QString fileNamePart(const QString &title)
         name.chop(1);
     return name;
 }
-
-} // namespace
 
 std::vector<SoundExport::Item> chapterSoundFiles(const QString &content, const std::vector<text::Chapter> &chapters,
                                                  const QDir &folder, const QString &extension, const QString &book,

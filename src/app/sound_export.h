@@ -63,6 +63,10 @@ private:
 // "12 秒", "3 分 5 秒": how long an export took.
 QString timeTaken(const QElapsedTimer &took);
 
+// A title as part of a file name: what a file name cannot hold on any
+// desktop becomes "_", and it is kept short.
+QString fileNamePart(const QString &title);
+
 // What a book's chapters are as sound files: "001 第一回 ….mp3" in `folder`,
 // each with the book's title as album, the track and the count, the voice as
 // artist and the chapter as title; a title line before the first chapter is
