@@ -28,6 +28,10 @@ packages=(
   libuchardet-dev
   # books imported from EPUB, DOCX, ODT and zipped FB2 files are ZIP archives
   libzip-dev
+  # PDF books (Poppler's Qt binding) and MOBI/AZW3 books
+  libpoppler-qt6-dev libmobi-dev
+  # the PDF tests lock a PDF with a password
+  qpdf
   # fonts for the Chinese captions
   fonts-noto-cjk
   # a display and a sound server where there is none, and what drives and measures them

@@ -9,17 +9,18 @@
 #include <functional>
 #include <vector>
 
-// Books as people keep them: EPUB, FB2 (plain or zipped), HTML, DOCX and
-// ODT, told apart by their bytes and never by their names, read into the
-// text a reader sees and the book's own table of contents. Archives are read
-// in memory only; nothing is written anywhere.
+// Books as people keep them: EPUB, FB2 (plain or zipped), HTML, DOCX, ODT
+// and MOBI (AZW3 too), told apart by their bytes and never by their names,
+// read into the text a reader sees and the book's own table of contents.
+// PDF is recognised here and read by books_pdf (src/books/pdf), which needs
+// Qt Gui. Files are read in memory only; nothing is written anywhere.
 namespace books {
 
 struct Book {
     QString title;                       // from the book's metadata; may be empty
     QString text;                        // one line per heading, paragraph or line break, no blank lines
     std::vector<text::Chapter> contents; // the book's own contents, in order of position; empty when it has none
-    QString format;                      // "EPUB", "FB2", "HTML", "DOCX", "ODT"
+    QString format;                      // "EPUB", "FB2", "HTML", "DOCX", "ODT", "MOBI", "PDF"
 };
 
 // What a hostile or broken file may take before the import gives up on it.
@@ -33,6 +34,7 @@ struct Limits {
     int depth = 256;                          // nested XML elements
     qint64 textCharacters = qint64(64) << 20; // the book's text
     qint64 entityCharacters = 4096;           // what one XML entity may expand to
+    int seconds = 60;                         // reading a PDF, looked at between its pages
 };
 
 // How the caller follows and stops an import that runs on a worker thread.
@@ -47,7 +49,7 @@ struct ImportControl {
 enum class Outcome {
     Imported,       // `book` holds the book
     NotABook,       // no format read here: the caller imports it as a TXT file
-    NotYetReadable, // a PDF or a MOBI (`format` says which), which this layer does not read
+    NotYetReadable, // a PDF, which books_pdf's importAnyBook reads and this layer does not
     Failed,         // a book, but broken or too large: `error` says why, in Chinese
     Cancelled,      // the cancel flag was set
 };
@@ -68,9 +70,12 @@ bool mayBeBook(QByteArrayView head);
 // The book in a file's bytes.
 ImportResult importBook(QByteArrayView bytes, const ImportControl &control = {}, const Limits &limits = {});
 
+// What reads a book's bytes: importBook, or one that reads more formats.
+using BookReader = ImportResult (*)(QByteArrayView bytes, const ImportControl &control, const Limits &limits);
+
 // The book in the regular file at `path`, read whole (at most
-// limits.fileBytes) and then as importBook does. A file that cannot be read
-// is Failed.
-ImportResult importBookFile(const QString &path, const ImportControl &control = {}, const Limits &limits = {});
+// limits.fileBytes) and then by `read`. A file that cannot be read is Failed.
+ImportResult importBookFile(const QString &path, const ImportControl &control = {}, const Limits &limits = {},
+                            BookReader read = importBook);
 
 } // namespace books

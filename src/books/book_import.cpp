@@ -4,6 +4,7 @@
 #include "books/epub.h"
 #include "books/fb2.h"
 #include "books/import_job.h"
+#include "books/mobi_book.h"
 #include "books/office.h"
 #include "books/xhtml_text.h"
 #include "books/zip_archive.h"
@@ -131,18 +132,19 @@ ImportResult importBook(QByteArrayView bytes, const ImportControl &control, cons
     ImportJob job(limits, control);
     const Kind kind = kindOf(bytes);
     ImportResult result;
-    switch (kind) {
-    case Kind::None: return result;
-    case Kind::Pdf:
-    case Kind::Mobi:
-        result.outcome = Outcome::NotYetReadable;
-        result.format = kind == Kind::Pdf ? QStringLiteral("PDF") : QStringLiteral("MOBI");
+    if (kind == Kind::None)
         return result;
-    default: break;
-    }
+    if (kind == Kind::Pdf)
+        result.format = QStringLiteral("PDF");
+    else if (kind == Kind::Mobi)
+        result.format = QStringLiteral("MOBI");
     if (bytes.size() > limits.fileBytes) {
         result.outcome = Outcome::Failed;
         result.error = tooLargeMessage();
+        return result;
+    }
+    if (kind == Kind::Pdf) {
+        result.outcome = Outcome::NotYetReadable;
         return result;
     }
     const QByteArray data = bytes.toByteArray();
@@ -150,6 +152,9 @@ ImportResult importBook(QByteArrayView bytes, const ImportControl &control, cons
     bool read = false;
     if (kind == Kind::Zip) {
         read = readArchive(data, job, book);
+    } else if (kind == Kind::Mobi) {
+        job.format = book.format = QStringLiteral("MOBI");
+        read = readMobi(data, job, book);
     } else if (kind == Kind::Fb2) {
         job.format = book.format = QStringLiteral("FB2");
         read = readFb2(data, QStringLiteral("FB2"), job, book);
@@ -162,7 +167,7 @@ ImportResult importBook(QByteArrayView bytes, const ImportControl &control, cons
 
 bool mayBeBook(QByteArrayView head) { return kindOf(head) != Kind::None; }
 
-ImportResult importBookFile(const QString &path, const ImportControl &control, const Limits &limits)
+ImportResult importBookFile(const QString &path, const ImportControl &control, const Limits &limits, BookReader read)
 {
     ImportResult result;
     base::FileProblem problem = base::FileProblem::None;
@@ -192,7 +197,7 @@ ImportResult importBookFile(const QString &path, const ImportControl &control, c
             : QStringLiteral("无法导入：%1").arg(base::describe(bytes.problem));
         return result;
     }
-    return importBook(bytes.bytes, control, limits);
+    return read(bytes.bytes, control, limits);
 }
 
 } // namespace books

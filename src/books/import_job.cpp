@@ -26,7 +26,7 @@ bool ImportJob::fail(const QString &message)
 bool ImportJob::damaged(const QString &detail)
 {
     // An e-book is a book (这本); a document from an office program is a file.
-    const bool book = format == u"EPUB" || format == u"FB2";
+    const bool book = format == u"EPUB" || format == u"FB2" || format == u"MOBI";
     const QString what = book ? QStringLiteral("这本 %1 ").arg(format) : QStringLiteral("这个 %1 文件").arg(format);
     return fail(QStringLiteral("%1已损坏：%2").arg(what, detail));
 }

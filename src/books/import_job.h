@@ -13,6 +13,7 @@ public:
     ImportJob(const Limits &limits, const ImportControl &control);
 
     const Limits &limits() const { return m_limits; }
+    const ImportControl &control() const { return m_control; }
 
     // True once the caller asked to stop; the import then unwinds.
     bool cancelled();

@@ -215,7 +215,9 @@ QString decodeHtml(const QByteArray &bytes)
     return utf8.hasError() ? QStringDecoder("GB18030")(bytes) : text;
 }
 
-QString asXml(QString html)
+} // namespace
+
+QString htmlAsXml(QString html)
 {
     static const QRegularExpression doctype(QStringLiteral("<!DOCTYPE[^>]*>"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -233,8 +235,6 @@ QString asXml(QString html)
     return html;
 }
 
-} // namespace
-
 bool readHtml(const QByteArray &bytes, ImportJob &job, Book &book)
 {
     const QString name = QStringLiteral("正文");
@@ -244,7 +244,7 @@ bool readHtml(const QByteArray &bytes, ImportJob &job, Book &book)
     if (xhtml)
         input.emplace(bytes, name, job);
     else {
-        input.emplace(asXml(decodeHtml(bytes)), name, job);
+        input.emplace(htmlAsXml(decodeHtml(bytes)), name, job);
         // Word's and other programs' HTML uses prefixes it never declares.
         input->reader().setNamespaceProcessing(false);
     }

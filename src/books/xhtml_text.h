@@ -36,4 +36,7 @@ namespace books {
 // bare "&" escaped; what is still not well-formed is refused with its line.
 bool readHtml(const QByteArray &bytes, ImportJob &job, Book &book);
 
+// HTML brought to XML the simple way readHtml does it.
+QString htmlAsXml(QString html);
+
 } // namespace books

@@ -12,6 +12,7 @@ set(layers
     "text_chunker||no"
     "speech_rules|base|no"
     "settings|base|no"
+    "books/pdf|books,base,text|no"
     "books|base,text|no"
     "mandarin|base|no"
     "speech/reading||no"
@@ -26,9 +27,9 @@ set(layers
     "shell/mpris|shell|no"
     "shell||yes"
     "web|base,runtime|yes"
-    "app|base,text,settings,books,mandarin,speech,speech/reading,speech_rules,runtime,shell,skin_loader,web,resources,skin_set|yes"
+    "app|base,text,settings,books,books/pdf,mandarin,speech,speech/reading,speech_rules,runtime,shell,skin_loader,web,resources,skin_set|yes"
 )
-set(own_folders base text books text_chunker speech_rules settings mandarin speech speech/reading speech/espeak app runtime
+set(own_folders base text books books/pdf text_chunker speech_rules settings mandarin speech speech/reading speech/espeak app runtime
     shell shell/system_tray shell/mpris skin_loader skin_loader/library skin_engine skin_set web resources)
 set(widget_headers "QtWidgets|QWidget|QApplication|QDialog|QMainWindow|QPushButton|QLabel|QComboBox|QSlider|QMessageBox|QFileDialog|QPlainTextEdit|QProgressDialog|QSystemTrayIcon|QAbstractSlider")
 # The real back ends, and the one file allowed to name them.
