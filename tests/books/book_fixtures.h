@@ -309,4 +309,84 @@ inline const char *odtText()
            "请君试问东流水，";
 }
 
+// A Mobipocket book as the old (KF7) format lays it out: the Palm database
+// header and its record list, record 0 with the PalmDOC and MOBI headers
+// and the full name, one uncompressed text record, the end-of-file record.
+// `encryption` is the PalmDOC header's: 2 is Mobipocket's DRM.
+inline QByteArray mobiBook(const QByteArray &html, const QByteArray &title, quint16 encryption = 0)
+{
+    const auto put16 = [](QByteArray &bytes, qsizetype at, quint16 value) {
+        bytes[at] = char(value >> 8);
+        bytes[at + 1] = char(value);
+    };
+    const auto put32 = [&](QByteArray &bytes, qsizetype at, quint32 value) {
+        put16(bytes, at, quint16(value >> 16));
+        put16(bytes, at + 2, quint16(value));
+    };
+    constexpr quint32 kNone = 0xFFFFFFFF;
+    constexpr qsizetype kMobiHeader = 232;
+    QByteArray record0(16 + kMobiHeader, '\0');
+    put16(record0, 0, 1); // no compression
+    put32(record0, 4, quint32(html.size()));
+    put16(record0, 8, 1); // one text record
+    put16(record0, 10, 4096);
+    put16(record0, 12, encryption);
+    record0.replace(16, 4, "MOBI");
+    put32(record0, 0x14, kMobiHeader);
+    put32(record0, 0x18, 2);     // a book
+    put32(record0, 0x1C, 65001); // UTF-8
+    put32(record0, 0x20, 1234);
+    put32(record0, 0x24, 6);
+    for (qsizetype at = 0x28; at <= 0x4C; at += 4)
+        put32(record0, at, kNone); // no dictionary indexes
+    put32(record0, 0x50, 2);       // the first record after the text
+    put32(record0, 0x54, quint32(record0.size()));
+    put32(record0, 0x58, quint32(title.size()));
+    put32(record0, 0x68, 6);
+    put32(record0, 0x6C, kNone); // no images
+    put32(record0, 0xA4, kNone);
+    put32(record0, 0xA8, kNone); // no DRM records
+    put16(record0, 0xC0, 1);
+    put16(record0, 0xC2, 1);
+    put32(record0, 0xC4, 1);
+    for (qsizetype at : {0xC8, 0xD0, 0xE0, 0xE8, 0xEC, 0xF4})
+        put32(record0, at, kNone);
+    record0 += title + QByteArray(2, '\0');
+    while (record0.size() % 4)
+        record0 += '\0';
+
+    const std::vector<QByteArray> records{record0, html, QByteArray("\xE9\x8E\x0D\x0A", 4)};
+    QByteArray bytes(78, '\0');
+    bytes.replace(0, 5, "xiyou");
+    bytes.replace(60, 8, "BOOKMOBI");
+    put16(bytes, 76, quint16(records.size()));
+    qsizetype offset = 78 + 8 * qsizetype(records.size()) + 2;
+    for (size_t i = 0; i < records.size(); ++i) {
+        QByteArray entry(8, '\0');
+        put32(entry, 0, quint32(offset));
+        put32(entry, 4, quint32(2 * i));
+        bytes += entry;
+        offset += records[i].size();
+    }
+    bytes += QByteArray(2, '\0');
+    for (const QByteArray &record : records)
+        bytes += record;
+    return bytes;
+}
+
+inline QByteArray mobiHtml()
+{
+    return R"(<html><head><title>西游</title></head><body>
+<h1>第一回</h1><p>诗曰：混沌未分天地乱，<b>茫茫</b>渺渺无人见。</p><mbp:pagebreak/>
+<h2>第二回</h2><p>悟彻菩提真妙理。</p></body></html>)";
+}
+
+inline const char *mobiText()
+{
+    return "第一回\n"
+           "诗曰：混沌未分天地乱，茫茫渺渺无人见。\n"
+           "第二回\n"
+           "悟彻菩提真妙理。";
+}
+
 } // namespace fixtures

@@ -133,6 +133,15 @@ private slots:
                              << QString::fromUtf8(odtText())
                              << Contents{{QStringLiteral("第一幕"), QStringLiteral("第一幕")},
                                          {QStringLiteral("第二幕"), QStringLiteral("第二幕")}};
+        QTest::newRow("MOBI") << mobiBook(mobiHtml(), "西游记") << QStringLiteral("MOBI") << QStringLiteral("西游记")
+                              << QString::fromUtf8(mobiText())
+                              << Contents{{QStringLiteral("第一回"), QStringLiteral("第一回")},
+                                          {QStringLiteral("第二回"), QStringLiteral("第二回")}};
+        // Old books' HTML is often not XML even when brought to it: read by
+        // its tags, without contents.
+        QTest::newRow("MOBI whose HTML is not XML")
+            << mobiBook("<html><body><p>甲<font size=4>乙</font><p>丙&amp;丁<br>戊</body></html>", "西游记")
+            << QStringLiteral("MOBI") << QStringLiteral("西游记") << QStringLiteral("甲乙\n丙&丁\n戊") << Contents{};
     }
 
     void imports()
@@ -257,6 +266,12 @@ private slots:
                                        << QStringLiteral("书的文字太多，无法导入");
         QTest::newRow("too large") << fb2Document() << books::Limits{.fileBytes = 100}
                                    << QStringLiteral("文件太大，无法导入");
+        QTest::newRow("MOBI with DRM") << mobiBook(mobiHtml(), "西游记", 2) << usual
+                                       << QStringLiteral("这本书有数字版权保护（DRM），无法导入");
+        QTest::newRow("MOBI of a header alone")
+            << mobiHeader() << usual << QStringLiteral("这本 MOBI 已损坏：无法读取书的结构");
+        QTest::newRow("MOBI too large") << mobiBook(mobiHtml(), "西游记") << books::Limits{.fileBytes = 100}
+                                        << QStringLiteral("文件太大，无法导入");
         QTest::newRow("HTML that is not well-formed")
             << QByteArray("<html><body><p>甲<b>乙</p>\n</body></html>") << usual
             << QStringLiteral("这个 HTML 文件已损坏：“正文”第 1 行的 XML 有错误");
@@ -288,7 +303,6 @@ private slots:
             << QByteArray("<?xml version=\"1.0\"?><note>你好</note>") << books::Outcome::NotABook << QString();
         QTest::newRow("PDF") << QByteArray("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n") << books::Outcome::NotYetReadable
                              << QStringLiteral("PDF");
-        QTest::newRow("MOBI") << mobiHeader() << books::Outcome::NotYetReadable << QStringLiteral("MOBI");
         QTest::newRow("HTML after a comment") << QByteArray("\xEF\xBB\xBF  <!-- saved -->\n<HTML><p>甲</p></HTML>")
                                               << books::Outcome::Imported << QStringLiteral("HTML");
         QTest::newRow("EPUB without a mimetype") << zipBytes(withoutEntry(epub3Entries(), QStringLiteral("mimetype")))
