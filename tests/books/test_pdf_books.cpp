@@ -1,7 +1,8 @@
 // PDF books. The line joining and the running headers and page numbers left
 // out, on pages laid out by hand; then PDFs made here with Qt's PDF writer,
 // read through Poppler: a two-chapter Chinese book, a scan, locked and
-// damaged files, the limits, progress and cancel.
+// damaged files, the limits, progress and cancel; and one written by hand
+// for its outline.
 #include "books/pdf/pdf_book.h"
 #include "books/pdf_layout.h"
 #include "pdf_fixtures.h"
@@ -60,6 +61,45 @@ QString twoChaptersText()
 QByteArray twoChapterPdf()
 {
     return fixtures::pdfBook(twoChapters(), {QStringLiteral("春江花月夜"), QStringLiteral("春江花月夜"), 5});
+}
+
+// A PDF written out by hand, as Qt's writer makes no outline: two pages of
+// Helvetica lines, an outline of two chapters (by their tops) and a section
+// under the first (a whole page), a title in the document's info.
+QByteArray outlinedPdf()
+{
+    const auto content = [](std::vector<std::pair<int, QByteArray>> lines) {
+        QByteArray stream;
+        for (const auto &[y, text] : lines)
+            stream += "BT /F1 12 Tf 72 " + QByteArray::number(y) + " Td (" + text + ") Tj ET\n";
+        return "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "endstream";
+    };
+    const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] "
+                            "/Resources << /Font << /F1 3 0 R >> >> /Contents %1 0 R >>";
+    const std::vector<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R /Outlines 4 0 R >>",
+        "<< /Type /Pages /Kids [5 0 R 7 0 R] /Count 2 >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Outlines /First 9 0 R /Last 11 0 R /Count 3 >>",
+        QByteArray(page).replace("%1", "6"),
+        content({{760, "Chapter One"}, {740, "It was the best of times."}}),
+        QByteArray(page).replace("%1", "8"),
+        content({{760, "It was the worst of times."}, {500, "Chapter Two"}, {480, "The second chapter."}}),
+        "<< /Title (Chapter One) /Parent 4 0 R /Next 11 0 R /First 10 0 R /Last 10 0 R /Count 1 "
+        "/Dest [5 0 R /XYZ 0 780 0] >>",
+        "<< /Title (Section) /Parent 9 0 R /Dest [7 0 R /Fit] >>",
+        "<< /Title (Chapter Two) /Parent 4 0 R /Prev 9 0 R /Dest [7 0 R /XYZ 0 515 0] >>",
+        "<< /Title (Outlined) >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QByteArray xref = "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t i = 0; i < objects.size(); ++i) {
+        xref += QByteArray::number(pdf.size()).rightJustified(10, '0') + " 00000 n \n";
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype start = pdf.size();
+    return pdf + xref + "trailer\n<< /Size " + QByteArray::number(objects.size() + 1)
+        + " /Root 1 0 R /Info 12 0 R >>\nstartxref\n" + QByteArray::number(start) + "\n%%EOF\n";
 }
 
 } // namespace
@@ -162,6 +202,24 @@ private slots:
         // Qt's PDF writer makes no outline, so there are no contents: the
         // chapter list finds the headings in the text.
         QCOMPARE(result.book.contents.size(), size_t(0));
+    }
+
+    // The outline is the contents, each entry at the line its destination
+    // names, or at its page's start.
+    void outline_as_contents()
+    {
+        const books::ImportResult result = books::importAnyBook(outlinedPdf());
+        QCOMPARE(result.error, QString());
+        QCOMPARE(result.book.title, QStringLiteral("Outlined"));
+        const QString text = result.book.text;
+        QCOMPARE(text,
+                 QStringLiteral("Chapter One\nIt was the best of times.\nIt was the worst of times.\n"
+                                "Chapter Two\nThe second chapter."));
+        const std::vector<text::Chapter> expected{
+            {0, QStringLiteral("Chapter One")},
+            {text.indexOf(QStringLiteral("It was the worst")), QStringLiteral("Section")},
+            {text.indexOf(QStringLiteral("Chapter Two")), QStringLiteral("Chapter Two")}};
+        QCOMPARE(result.book.contents, expected);
     }
 
     void refused_data()
