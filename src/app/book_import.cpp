@@ -1,4 +1,5 @@
 #include "app/book_import.h"
+#include "books/pdf/pdf_book.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ books::ImportResult importBookShowingProgress(QWidget &window, const QString &pa
             .cancel = &shared->cancel,
             .progress = [shared](double part) { shared->done = int(part * kProgressSteps); },
         };
-        return books::importBookFile(path, control);
+        return books::importAnyBookFile(path, control);
     }));
 
     QProgressDialog progress(QStringLiteral("正在导入 %1……").arg(QFileInfo(path).fileName()), QStringLiteral("取消"), 0,

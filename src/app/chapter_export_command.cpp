@@ -2,6 +2,7 @@
 #include "app/sound_export.h"
 #include "base/text_to_int.h"
 #include "books/book.h"
+#include "books/pdf/pdf_book.h"
 #include "settings/settings_file.h"
 #include "speech/reading/speed.h"
 #include "speech_rules/rule_set.h"
@@ -74,7 +75,7 @@ std::optional<ReadBook> readBook(const QString &path, QString *problem)
     }
     ReadBook book;
     if (books::mayBeBook(file->peek(books::kHeadBytes))) {
-        books::ImportResult imported = books::importBookFile(path);
+        books::ImportResult imported = books::importAnyBookFile(path);
         if (imported.outcome == books::Outcome::Failed) {
             *problem = imported.error;
             return std::nullopt;

@@ -271,8 +271,8 @@ private slots:
 
     // A book is read as its format says, whatever its name: an EPUB's text
     // as a reader sees it, its own table in the chapter list, its title in
-    // the window's title and the icon's tip. A damaged one or a PDF says
-    // why, and the box keeps its text.
+    // the window's title and the icon's tip. A damaged one says why, and
+    // the box keeps its text.
     void imports_a_book_by_its_format()
     {
         window->created();
@@ -296,7 +296,7 @@ private slots:
         failsWith(QStringLiteral("坏的.epub"),
                   fixtures::zipBytes(fixtures::withoutEntry(fixtures::epub3Entries(), "OEBPS/text/ch1.xhtml")),
                   QStringLiteral("这本 EPUB 已损坏"));
-        failsWith(QStringLiteral("扫描.pdf"), "%PDF-1.4\n", QStringLiteral("暂时还不能导入 PDF 文件"));
+        failsWith(QStringLiteral("截断.pdf"), "%PDF-1.4\n", QStringLiteral("这个 PDF 文件已损坏"));
 
         // Plain text again: the window's title is the design's once more.
         const QString plain = path("普通.txt");
