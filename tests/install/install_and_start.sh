@@ -24,7 +24,9 @@ done
 entry=$prefix/share/applications/nuoou-reader.desktop
 desktop-file-validate "$entry"
 command=$(sed -n 's/^Exec="\(.*\)" %F$/\1/p' "$entry")
-grep -qx 'MimeType=text/plain;' "$entry" || { echo "the menu entry opens no text files"; exit 1; }
+for type in text/plain application/epub+zip application/pdf; do
+  grep -q "^MimeType=.*$type;" "$entry" || { echo "the menu entry does not open $type"; exit 1; }
+done
 [ "$command" = "$prefix/bin/nuoou-reader" ] || { echo "the menu entry runs \"$command\""; exit 1; }
 
 # The installed program starts from the menu entry's command with a file,
