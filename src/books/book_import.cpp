@@ -106,25 +106,6 @@ bool readArchive(const QByteArray &bytes, ImportJob &job, Book &book)
     return job.fail(QStringLiteral("这个压缩包里没有能导入的书（EPUB、FB2、DOCX 或 ODT）"));
 }
 
-ImportResult finished(bool read, ImportJob &job, Book &&book)
-{
-    ImportResult result;
-    result.format = job.format;
-    if (job.cancelled()) {
-        result.outcome = Outcome::Cancelled;
-    } else if (!read) {
-        result.outcome = Outcome::Failed;
-        result.error = job.error();
-    } else {
-        result.outcome = Outcome::Imported;
-        result.book = std::move(book);
-        job.progress(1);
-    }
-    return result;
-}
-
-QString tooLargeMessage() { return QStringLiteral("文件太大，无法导入"); }
-
 } // namespace
 
 ImportResult importBook(QByteArrayView bytes, const ImportControl &control, const Limits &limits)

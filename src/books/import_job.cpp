@@ -47,4 +47,23 @@ void ImportJob::setStage(double from, double to)
     stageProgress(0);
 }
 
+ImportResult finished(bool read, ImportJob &job, Book &&book)
+{
+    ImportResult result;
+    result.format = job.format;
+    if (job.cancelled()) {
+        result.outcome = Outcome::Cancelled;
+    } else if (!read) {
+        result.outcome = Outcome::Failed;
+        result.error = job.error();
+    } else {
+        result.outcome = Outcome::Imported;
+        result.book = std::move(book);
+        job.progress(1);
+    }
+    return result;
+}
+
+QString tooLargeMessage() { return QStringLiteral("文件太大，无法导入"); }
+
 } // namespace books

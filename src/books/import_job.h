@@ -45,4 +45,10 @@ private:
     double m_stageTo = 1;
 };
 
+// What an import that read (or not) into `book` comes to: cancelled,
+// failed with the job's reason, or the book.
+ImportResult finished(bool read, ImportJob &job, Book &&book);
+// A file larger than a book may be.
+QString tooLargeMessage();
+
 } // namespace books

@@ -19,7 +19,7 @@ QString entryName(const char *raw)
     return name;
 }
 
-QString tooLargeMessage() { return QStringLiteral("文件解压后太大（可能是恶意的压缩包），无法导入"); }
+QString unpackedTooLargeMessage() { return QStringLiteral("文件解压后太大（可能是恶意的压缩包），无法导入"); }
 
 } // namespace
 
@@ -85,7 +85,7 @@ std::unique_ptr<ZipArchive> ZipArchive::open(const QByteArray &bytes, ImportJob 
         const bool packsTooWell = size > job.limits().ratioFromBytes
             && size / std::max<qint64>(packed, 1) > job.limits().ratio;
         if (size > job.limits().entryBytes || total > job.limits().totalBytes || packsTooWell) {
-            job.fail(tooLargeMessage());
+            job.fail(unpackedTooLargeMessage());
             return nullptr;
         }
         const QString name = entryName(stat.name);

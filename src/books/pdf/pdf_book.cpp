@@ -130,23 +130,13 @@ ImportResult importPdf(QByteArrayView bytes, const ImportControl &control, const
     result.format = job.format = QStringLiteral("PDF");
     if (bytes.size() > limits.fileBytes) {
         result.outcome = Outcome::Failed;
-        result.error = QStringLiteral("文件太大，无法导入");
+        result.error = tooLargeMessage();
         return result;
     }
     Book book;
     book.format = job.format;
     const bool read = readPdf(bytes.toByteArray(), job, book);
-    if (job.cancelled()) {
-        result.outcome = Outcome::Cancelled;
-    } else if (!read) {
-        result.outcome = Outcome::Failed;
-        result.error = job.error();
-    } else {
-        result.outcome = Outcome::Imported;
-        result.book = std::move(book);
-        job.progress(1);
-    }
-    return result;
+    return finished(read, job, std::move(book));
 }
 
 ImportResult importAnyBook(QByteArrayView bytes, const ImportControl &control, const Limits &limits)
