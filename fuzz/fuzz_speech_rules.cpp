@@ -33,15 +33,15 @@ const QString &rulesFile()
     return file;
 }
 
-std::vector<Rule> rulesOf(QByteArrayView spec)
+std::vector<Rule> rulesOf(QByteArrayView recipe)
 {
     std::vector<Rule> rules = speech_rules::builtInRules();
-    const unsigned mask = spec.isEmpty() ? 0 : static_cast<unsigned char>(spec.front());
+    const unsigned mask = recipe.isEmpty() ? 0 : static_cast<unsigned char>(recipe.front());
     for (std::size_t i = 0; i < rules.size(); ++i)
         rules[i].enabled = mask & (1u << i);
-    if (spec.isEmpty())
+    if (recipe.isEmpty())
         return rules;
-    const QString lines = QString::fromUtf8(spec.sliced(1));
+    const QString lines = QString::fromUtf8(recipe.sliced(1));
     for (const QString &line : lines.split(u'\n', Qt::SkipEmptyParts)) {
         const int flags = line.front().unicode() - u'0';
         Rule rule;
@@ -101,9 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArrayView input(data, qsizetype(size));
     const qsizetype nul = input.indexOf('\0');
-    const QByteArrayView spec = nul < 0 ? input : input.first(nul);
+    const QByteArrayView recipe = nul < 0 ? input : input.first(nul);
     const QString text = nul < 0 ? QString() : QString::fromUtf8(input.sliced(nul + 1));
-    std::vector<Rule> rules = rulesOf(spec);
+    std::vector<Rule> rules = rulesOf(recipe);
 
     const auto outcome = speech_rules::RuleSet(rules).apply(text, std::chrono::milliseconds(200));
     checkMap(outcome.text, text);
