@@ -46,6 +46,8 @@ packages=(
   qt6-translations-l10n
   # a session bus with the accessibility bus, and what reaches the program through it as a screen reader does
   dbus-daemon dbus-session-bus-common dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0
+  # a file manager's drag, as GTK makes it
+  gir1.2-gtk-3.0
   # a window manager on that display, and a real screen reader with the speech service it talks to
   openbox orca speech-dispatcher speech-dispatcher-espeak-ng
 )

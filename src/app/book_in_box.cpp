@@ -134,16 +134,21 @@ void BookInBox::recogniseRestored()
 
 // Newest first, those no longer there left out: one click opens one at its
 // place.
-void BookInBox::addRecentMenu(QMenu &menu)
+void BookInBox::addRecentBooks(QMenu &menu)
 {
-    QMenu *recent = menu.addMenu(QStringLiteral("最近打开(&O)"));
     for (const QString &path : m_readingPlace.recentBooks(kRecentBooks)) {
         if (!QFileInfo(path).isFile())
             continue;
-        QAction *book = recent->addAction(QFileInfo(path).fileName());
+        QAction *book = menu.addAction(QFileInfo(path).fileName());
         book->setToolTip(path);
         QObject::connect(book, &QAction::triggered, book, [this, path] { m_hooks.open(path); });
     }
+}
+
+void BookInBox::addRecentMenu(QMenu &menu)
+{
+    QMenu *recent = menu.addMenu(QStringLiteral("最近打开(&O)"));
+    addRecentBooks(*recent);
     recent->setEnabled(!recent->isEmpty());
 }
 

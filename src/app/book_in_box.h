@@ -55,7 +55,8 @@ public:
     void forget();
     // The box holds a restored saved text, which may be a book read before.
     void recogniseRestored();
-    // The books read last, as a submenu of `menu`.
+    // The books read last, into `menu`, or as a submenu of it.
+    void addRecentBooks(QMenu &menu);
     void addRecentMenu(QMenu &menu);
     // The book's title: the one its text gives, else its file's name;
     // empty for typed text.

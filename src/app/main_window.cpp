@@ -26,9 +26,12 @@ const QString 文本文件筛选 = QStringLiteral(
     "Ar-vex层叠样式表-css|*.css");
 const QString 文本默认扩展名 = QStringLiteral(".txt|.log|.dic|.bat|.ini|.inf|.css");
 // The books the import reads besides text, after the text types.
+// The import opens on 所有支持的文件, so that a shelf of books shows, the text
+// files with them.
 const QString 电子书筛选 = QStringLiteral(
-    "|所有支持的文件|*.txt;*.epub;*.fb2;*.fbz;*.html;*.htm;*.xhtml;*.docx;*.odt"
-    "|电子书（EPUB、FB2）|*.epub;*.fb2;*.fbz|网页（HTML）|*.html;*.htm;*.xhtml|文档（DOCX、ODT）|*.docx;*.odt");
+    "|所有支持的文件|*.txt;*.epub;*.fb2;*.fbz;*.mobi;*.azw3;*.azw;*.pdf;*.html;*.htm;*.xhtml;*.docx;*.odt"
+    "|电子书（EPUB、FB2、MOBI、AZW3）|*.epub;*.fb2;*.fbz;*.mobi;*.azw3;*.azw|PDF 文档|*.pdf"
+    "|网页（HTML）|*.html;*.htm;*.xhtml|文档（DOCX、ODT）|*.docx;*.odt");
 // The sound types beside WAV, in the order of both sound dialogs.
 const QString 其他声音类型 = QStringLiteral("|MP3 声音文件|*.mp3|Opus 声音文件|*.opus");
 
@@ -74,8 +77,12 @@ QIcon 程序图标()
 
 主窗口::主窗口(ProcessState &state, const Platform &platform, shell::NotificationArea *area)
     : 系统音量1(platform.makeVolume())
-    , 导入文本({Mode::Open, QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："),
-                文本文件筛选 + 电子书筛选 + QStringLiteral("|所有文件|*"), 文本默认扩展名 + QStringLiteral("|||||")})
+    , 导入文本({Mode::Open,
+                QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置："),
+                文本文件筛选 + 电子书筛选 + QStringLiteral("|所有文件|*"),
+                文本默认扩展名 + QStringLiteral("||||||"),
+                {},
+                int(runtime::toNameFilters(文本文件筛选).size())})
     , 导出文本({Mode::Save, QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置："), 文本文件筛选, 文本默认扩展名})
     , 声音({Mode::Save, QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录："),
             QStringLiteral("Ar-vex朗读声音文件|*.wav") + 其他声音类型, QStringLiteral(".wav|.mp3|.opus")})
@@ -152,6 +159,9 @@ void 主窗口::连接事件()
     connect(m_ui->速度, &QSlider::valueChanged, this, &主窗口::速度_位置被改变);
     connect(m_ui->文本, &QPlainTextEdit::textChanged, this, &主窗口::文本_内容被改变);
     connect(m_ui->按钮1, &QPushButton::clicked, this, &主窗口::按钮1_被单击);
+    m_ui->按钮1->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_ui->按钮1->setToolTip(QStringLiteral("右键或菜单键：最近打开的书"));
+    connect(m_ui->按钮1, &QWidget::customContextMenuRequested, this, &主窗口::按钮1_菜单被请求);
     connect(m_ui->按钮9, &QPushButton::clicked, this, &主窗口::按钮9_被单击);
     connect(m_ui->导出, &QPushButton::clicked, this, &主窗口::导出_被单击);
     if (m_state.语音对象) {

@@ -177,6 +177,8 @@ private:
 
     // Files in and out (main_window_files.cpp).
     void 按钮1_被单击(); // "导 入 TXT 文 本"
+    // Its context menu (right click, the menu key): the books read last.
+    void 按钮1_菜单被请求(const QPoint &at);
     bool 载入文件(const QString &path, QString *problem = nullptr);
     // The book's title, from its file's metadata, in the window's title and
     // the icon's tip while it is open; empty: none.

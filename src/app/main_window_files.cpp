@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -37,6 +38,17 @@ void 主窗口::按钮1_被单击()
     const QString path = 导入文本.fileName();
     配置文件.写设置(settings::文件夹项, QFileInfo(path).absolutePath());
     打开书(path);
+}
+
+// A menu of its own rather than the button's: a push button with a menu
+// opens the menu on a click, and the click imports.
+void 主窗口::按钮1_菜单被请求(const QPoint &at)
+{
+    QMenu menu(QStringLiteral("最近打开"), this);
+    m_book->addRecentBooks(menu);
+    if (menu.isEmpty())
+        menu.addAction(QStringLiteral("还没有打开过书"))->setEnabled(false);
+    menu.exec(m_ui->按钮1->mapToGlobal(at));
 }
 
 void 主窗口::打开书(const QString &path)

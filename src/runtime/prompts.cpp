@@ -59,14 +59,15 @@ public:
         // The list shows the descriptions alone, as the design words them.
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setNameFilters(nameFilters);
+        const int shown = design.shownFilter < nameFilters.size() ? design.shownFilter : 0;
         if (!nameFilters.isEmpty())
-            dialog.selectNameFilter(nameFilters.first());
+            dialog.selectNameFilter(nameFilters[shown]);
         // The dialog completes a bare name itself, so its overwrite question
         // names the file that will really be written.
         const auto suffixFor = [&design](int index) {
             return defaultExtensionAt(design.defaultExtensions, index).mid(1);
         };
-        dialog.setDefaultSuffix(suffixFor(0));
+        dialog.setDefaultSuffix(suffixFor(shown));
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                          [&dialog, &nameFilters, &suffixFor](const QString &filter) {
                              dialog.setDefaultSuffix(suffixFor(indexOfFilter(nameFilters, filter)));

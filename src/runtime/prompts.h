@@ -30,6 +30,7 @@ struct FileDialogDesign {
     QString filter;            // "desc|*.ext|desc|*.ext"
     QString defaultExtensions; // ".ext|.ext", one per filter pair
     QString folder = {};       // where it opens; empty for the toolkit's choice
+    int shownFilter = 0;       // the filter pair selected as it opens
 };
 
 // What the person chose: the path as typed or picked, and the filter pair

@@ -57,6 +57,17 @@ class ComingBackTest : public QObject, MainWindowFixture {
         return novel().indexOf(QStringLiteral("第%1回").arg(QChar(u"一二三四五六"[n - 1])));
     }
     qsizetype caret() { return ui().文本->textCursor().position(); }
+    // The import button's menu, as a person sees it.
+    QStringList importMenu()
+    {
+        QStringList entries;
+        withMenuByKey(*ui().按钮1, [&](QMenu &menu) {
+            for (QAction *action : menu.actions())
+                entries << action->text() + (action->isEnabled() ? "" : " (off)");
+            menu.close();
+        });
+        return entries;
+    }
 
 private slots:
     void init()
@@ -195,8 +206,9 @@ private slots:
     }
 
     // The import opens where the last one came from and offers every file;
-    // the books read last are one click away in the box's menu, newest
-    // first, those gone left out.
+    // the books read last are one click away in the box's menu and in the
+    // import button's own (the menu key, or a right click), newest first,
+    // those gone left out.
     void the_import_remembers_its_folder_and_the_books_read()
     {
         const QString other = env->directory().file(u"另一本.txt");
@@ -205,6 +217,7 @@ private slots:
         file.write("第一回 开头\n短短的。\n");
         file.close();
         open();
+        QCOMPARE(importMenu(), QStringList{QStringLiteral("还没有打开过书 (off)")});
         import(bookPath);
         QVERIFY(prompts->dialogs.back().folder.isEmpty()); // a first import: the toolkit's choice
         QCOMPARE(prompts->dialogFilters.back().back(), QStringLiteral("所有文件 (*)"));
@@ -214,6 +227,7 @@ private slots:
         QCOMPARE(prompts->dialogs.back().folder, QFileInfo(bookPath).absolutePath());
         key(Qt::Key_F5);
         ui().停止->click();
+        QCOMPARE(importMenu(), (QStringList{QStringLiteral("另一本.txt"), QStringLiteral("红楼梦.txt")}));
         closeAsAPersonDoes();
         QVERIFY(QFile::remove(other));
 
@@ -227,6 +241,7 @@ private slots:
             menu.close();
         });
         QCOMPARE(recent, QStringList{QStringLiteral("红楼梦.txt")});
+        QCOMPARE(importMenu(), QStringList{QStringLiteral("红楼梦.txt")});
         withMenu([&](QMenu &menu) {
             menu.close();
             for (QAction *action : menu.actions())
@@ -234,6 +249,17 @@ private slots:
                     action->menu()->actions().value(0)->trigger();
         });
         QCOMPARE(window->文本内容(), novel());
+
+        // From the import button's menu, and the click still imports.
+        ui().文本->setPlainText(QStringLiteral("别的"));
+        withMenuByKey(*ui().按钮1, [](QMenu &menu) {
+            menu.close();
+            menu.actions().value(0)->trigger();
+        });
+        QCOMPARE(window->文本内容(), novel());
+        const auto dialogs = prompts->dialogs.size();
+        ui().按钮1->click();
+        QCOMPARE(prompts->dialogs.size(), dialogs + 1);
     }
 
     // The voice chosen and the window's place and size come back.

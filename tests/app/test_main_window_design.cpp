@@ -190,23 +190,26 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("extensions");
+        QTest::addColumn<QString>("shown"); // the filter selected as it opens
         const QString texts = QStringLiteral(
             "Ar-vex朗读文本-TXT|*.txt|Ar-vex记录文本-log|*.log|Ar-vex字典文本-dic|*.dic|"
             "Ar-vex批量处理-bat|*.bat|Ar-vex配置文本-ini|*.ini|Ar-vex安装信息-inf|*.inf|"
             "Ar-vex层叠样式表-css|*.css");
         const QString textExtensions = QStringLiteral(".txt|.log|.dic|.bat|.ini|.inf|.css");
-        // The import offers the books it reads, and every file as well.
+        // The import offers the books it reads, and every file as well, and
+        // opens on all it reads, text and books.
         const QString books = QStringLiteral(
-            "|所有支持的文件|*.txt;*.epub;*.fb2;*.fbz;*.html;*.htm;*.xhtml;*.docx;*.odt"
-            "|电子书（EPUB、FB2）|*.epub;*.fb2;*.fbz|网页（HTML）|*.html;*.htm;*.xhtml|文档（DOCX、ODT）|*.docx;*.odt");
+            "|所有支持的文件|*.txt;*.epub;*.fb2;*.fbz;*.mobi;*.azw3;*.azw;*.pdf;*.html;*.htm;*.xhtml;*.docx;*.odt"
+            "|电子书（EPUB、FB2、MOBI、AZW3）|*.epub;*.fb2;*.fbz;*.mobi;*.azw3;*.azw|PDF 文档|*.pdf"
+            "|网页（HTML）|*.html;*.htm;*.xhtml|文档（DOCX、ODT）|*.docx;*.odt");
         QTest::newRow("导入文本") << false << QStringLiteral("请选择 Ar-vex朗读助手 TXT文件位置：")
                                   << texts + books + QStringLiteral("|所有文件|*")
-                                  << textExtensions + QStringLiteral("|||||");
+                                  << textExtensions + QStringLiteral("||||||") << QStringLiteral("所有支持的文件");
         QTest::newRow("导出文本") << true << QStringLiteral("请选择 Ar-vex朗读助手 文本保存位置：") << texts
-                                  << textExtensions;
+                                  << textExtensions << QStringLiteral("Ar-vex朗读文本-TXT");
         QTest::newRow("声音") << true << QStringLiteral("请选择 Ar-vex朗读声音文件 保存目录：")
                               << QStringLiteral("Ar-vex朗读声音文件|*.wav|MP3 声音文件|*.mp3|Opus 声音文件|*.opus")
-                              << QStringLiteral(".wav|.mp3|.opus");
+                              << QStringLiteral(".wav|.mp3|.opus") << QStringLiteral("Ar-vex朗读声音文件");
     }
 
     void file_dialogs()
@@ -224,6 +227,8 @@ private slots:
         QCOMPARE(dialog->design().title, title);
         QCOMPARE(dialog->design().filter, filter);
         QCOMPARE(dialog->design().defaultExtensions, extensions);
+        QFETCH(QString, shown);
+        QCOMPARE(QString(filter).split(u'|').value(2 * dialog->design().shownFilter), shown);
         QVERIFY(dialog->fileName().isEmpty());
     }
 

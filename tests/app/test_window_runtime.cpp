@@ -150,12 +150,28 @@ private slots:
     }
 
     // The real dialog shows the design's descriptions alone, in a Chinese
-    // dialog.
+    // dialog, and opens on the filter the design shows first, whose
+    // extension a bare name gets.
+    void real_file_dialog_speaks_chinese_data()
+    {
+        QTest::addColumn<int>("shownFilter");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("the first") << 0 << "Ar-vex朗读文本-TXT"
+                                   << "txt";
+        QTest::newRow("the second") << 1 << "Ar-vex记录文本-log"
+                                    << "log";
+        QTest::newRow("past the last") << 2 << "Ar-vex朗读文本-TXT"
+                                       << "txt";
+    }
     void real_file_dialog_speaks_chinese()
     {
+        QFETCH(int, shownFilter);
+        QFETCH(QString, shown);
+        QFETCH(QString, suffix);
         QVERIFY(runtime::installChineseTranslation());
         QStringList filters;
-        QString cancelText;
+        QString cancelText, selected, seenSuffix;
         QTimer::singleShot(0, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
@@ -163,14 +179,21 @@ private slots:
             QVERIFY(types);
             for (int i = 0; i < types->count(); ++i)
                 filters << types->itemText(i);
+            selected = types->currentText();
+            seenSuffix = dialog->defaultSuffix();
             cancelText = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->text();
             dialog->reject();
         });
-        runtime::FileDialog dialog({runtime::FileDialogDesign::Mode::Save, QStringLiteral("保存"),
+        runtime::FileDialog dialog({runtime::FileDialogDesign::Mode::Save,
+                                    QStringLiteral("保存"),
                                     QStringLiteral("Ar-vex朗读文本-TXT|*.txt|Ar-vex记录文本-log|*.log"),
-                                    QStringLiteral(".txt|.log")});
+                                    QStringLiteral(".txt|.log"),
+                                    {},
+                                    shownFilter});
         QVERIFY(!dialog.show(nullptr));
         QCOMPARE(filters, (QStringList{"Ar-vex朗读文本-TXT", "Ar-vex记录文本-log"}));
+        QCOMPARE(selected, shown);
+        QCOMPARE(seenSuffix, suffix);
         QCOMPARE(cancelText.remove(u'&').section(u'(', 0, 0), QStringLiteral("取消"));
     }
 

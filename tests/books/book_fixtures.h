@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -113,6 +114,62 @@ inline const char *epub3Text()
            "月照花林皆似霰。\n"
            "第二章 月下\n"
            "空里流霜不觉飞，汀上白沙看不见。";
+}
+
+// A plain EPUB 3 as a person's shelf has it: a file per chapter, each a
+// heading and its paragraphs, listed in its navigation document in order.
+struct BookChapter {
+    QString title;
+    QStringList paragraphs;
+};
+
+inline Entries epubOf(const QString &title, const std::vector<BookChapter> &chapters)
+{
+    QByteArray manifest, spine, contents;
+    Entries files;
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+        const QByteArray id = "c" + QByteArray::number(qulonglong(i + 1));
+        const QByteArray heading = chapters[i].title.toHtmlEscaped().toUtf8();
+        manifest += "<item id=\"" + id + "\" href=\"" + id + ".xhtml\" media-type=\"application/xhtml+xml\"/>";
+        spine += "<itemref idref=\"" + id + "\"/>";
+        contents += "<li><a href=\"" + id + ".xhtml\">" + heading + "</a></li>";
+        QByteArray body = "<h1>" + heading + "</h1>";
+        for (const QString &paragraph : chapters[i].paragraphs)
+            body += "<p>" + paragraph.toHtmlEscaped().toUtf8() + "</p>";
+        files.push_back({QStringLiteral("OEBPS/%1.xhtml").arg(QString::fromLatin1(id)),
+                         R"(<?xml version="1.0" encoding="UTF-8"?>
+<html xmlns="http://www.w3.org/1999/xhtml"><head><title>)"
+                             + heading + "</title></head><body>" + body + "</body></html>"});
+    }
+    const QByteArray package = R"(<?xml version="1.0" encoding="UTF-8"?>
+<package xmlns="http://www.idpf.org/2007/opf" version="3.0" unique-identifier="id">
+  <metadata xmlns:dc="http://purl.org/dc/elements/1.1/">
+    <dc:identifier id="id">urn:uuid:2</dc:identifier><dc:title>)"
+        + title.toHtmlEscaped().toUtf8() + R"(</dc:title><dc:language>zh</dc:language>
+  </metadata>
+  <manifest><item id="nav" href="nav.xhtml" media-type="application/xhtml+xml" properties="nav"/>)"
+        + manifest + "</manifest><spine>" + spine + "</spine></package>";
+    const QByteArray nav = R"(<?xml version="1.0" encoding="UTF-8"?>
+<html xmlns="http://www.w3.org/1999/xhtml" xmlns:epub="http://www.idpf.org/2007/ops"><head><title>目录</title></head>
+<body><nav epub:type="toc"><ol>)"
+        + contents + "</ol></nav></body></html>";
+    Entries entries{
+        {QStringLiteral("mimetype"), "application/epub+zip", false},
+        {QStringLiteral("META-INF/container.xml"), container("OEBPS/content.opf")},
+        {QStringLiteral("OEBPS/content.opf"), package},
+        {QStringLiteral("OEBPS/nav.xhtml"), nav},
+    };
+    entries.insert(entries.end(), files.begin(), files.end());
+    return entries;
+}
+
+// The text such a book reads as.
+inline QString epubOfText(const std::vector<BookChapter> &chapters)
+{
+    QStringList lines;
+    for (const BookChapter &chapter : chapters)
+        lines << chapter.title << chapter.paragraphs;
+    return lines.join(u'\n');
 }
 
 // EPUB 2 with an NCX, its package at the root, one chapter in GBK.

@@ -7,6 +7,51 @@
 class FilesWalk : public EndToEndSteps {
     Q_OBJECT
 
+    // Drags `path` from a file manager's window (a GTK one, as the desktop
+    // has) and lets it go at `at` on the screen; what the source says of
+    // it ("dropped", or "cancelled" when nothing took it).
+    static QByteArray dragFile(const QString &path, QPoint at)
+    {
+        QProcess source;
+        source.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(NUOOU_DRAG_FILE), path});
+        const auto window = x11::waitForWindow("拖放源", std::chrono::seconds(10));
+        if (!window)
+            return "the drag source has no window: " + source.readAllStandardError();
+        const QString x = QString::number(at.x()), y = QString::number(at.y());
+        // Past the toolkit's threshold before it drags; moves inside the
+        // target before the release, as a hand makes them.
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {"mousemove",
+                           "--window",
+                           QString::number(*window),
+                           "120",
+                           "60",
+                           "mousedown",
+                           "1",
+                           "sleep",
+                           "0.2",
+                           "mousemove_relative",
+                           "10",
+                           "10",
+                           "sleep",
+                           "0.2",
+                           "mousemove",
+                           x,
+                           y,
+                           "sleep",
+                           "0.3",
+                           "mousemove_relative",
+                           "5",
+                           "5",
+                           "sleep",
+                           "0.3",
+                           "mouseup",
+                           "1"});
+        if (!source.waitForFinished(10000))
+            source.kill();
+        return source.readAllStandardOutput().trimmed();
+    }
+
 private slots:
     void starts_and_shows_its_window() { startsAndShowsItsWindow(); }
 
@@ -232,6 +277,64 @@ private slots:
         const auto closeList = qScopeGuard([&] { x11::requestClose(*list); });
         STEP(reader.waitFor(QStringLiteral("list item:第一章 江畔")));
         STEP(reader.waitFor(QStringLiteral("list item:第二章 月下")));
+    }
+
+    // An EPUB as people have them: chosen in the import dialog, listed by
+    // its own contents, read from its third chapter and made into a sound
+    // file per chapter; another dragged onto the window from a file
+    // manager; and the first again from the import button's menu.
+    void opens_reads_and_exports_an_epub()
+    {
+        startIfEnded();
+        const std::vector<fixtures::BookChapter> chapters{
+            {QStringLiteral("第一章 启程"), {QStringLiteral("天还没亮，他就背起行囊出了门。")}},
+            {QStringLiteral("第二章 山路"), {QStringLiteral("山路弯弯，雾气打湿了衣襟。")}},
+            {QStringLiteral("第三章 古寺"),
+             {QStringLiteral("古寺的钟声从林间传来，一声又一声。"), QStringLiteral("老僧请他喝了一碗热茶。")}},
+            {QStringLiteral("第四章 归途"), {QStringLiteral("下山的时候，月亮已经升起来了。")}},
+        };
+        const QString text = fixtures::epubOfText(chapters);
+        importFile(QStringLiteral("四章.epub"),
+                   fixtures::zipBytes(fixtures::epubOf(QStringLiteral("山行记"), chapters)));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), text, 10000);
+        QVERIFY2(x11::waitForWindow((kTitle + QStringLiteral(" - 山行记")).toStdString(), std::chrono::seconds(5)),
+                 "the book's title is not in the window's");
+
+        readFromChapter(chapters[0].title, {"Home", "Down", "Down"}, chapters[2].title,
+                        text.indexOf(chapters[2].title));
+
+        QVERIFY(press(QStringLiteral("ctrl+shift+e")));
+        const QString folder = files.filePath(QStringLiteral("山行记"));
+        STEP(chooseFile("请为按章节导出的声音取个文件夹名：", folder, kSave));
+        STEP(reader.waitFor(QStringLiteral("notification:已按章节导出 4 个声音文件到 ") + folder + u'*', 60));
+        QStringList expected;
+        for (int i = 0; i < 4; ++i)
+            expected << QStringLiteral("00%1 %2.wav").arg(i + 1).arg(chapters[i].title);
+        QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), expected);
+
+        // Dropped on the box while it holds other text.
+        const QString dropped = files.filePath(QStringLiteral("拖来的书.epub"));
+        const std::vector<fixtures::BookChapter> droppedChapters{
+            {QStringLiteral("第一章 拖放"), {QStringLiteral("从文件管理器拖来的书。")}}};
+        QVERIFY(writeFile(dropped, fixtures::zipBytes(fixtures::epubOf(QStringLiteral("拖来的书"), droppedChapters))));
+        STEP(reader.setText(文本, QStringLiteral("别的文字")));
+        const auto box = reader.extents(文本);
+        QVERIFY(box);
+        QCOMPARE(dragFile(dropped, box->center()), QByteArray("dropped"));
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), fixtures::epubOfText(droppedChapters), 10000);
+        QVERIFY(x11::waitForWindow((kTitle + QStringLiteral(" - 拖来的书")).toStdString(), std::chrono::seconds(5)));
+
+        // The import button's own menu: the books read last, newest first.
+        const auto button = reader.extents(按钮1);
+        QVERIFY(button);
+        QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
+                                  {"mousemove", QString::number(button->center().x()),
+                                   QString::number(button->center().y()), "click", "3", "sleep", "0.5", "key", "Down",
+                                   "Down", "Return"})
+                == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), text, 10000);
     }
 
     // A disk that is full: each export says it failed and leaves no piece

@@ -250,8 +250,8 @@ private slots:
     // An excerpt pasted over a book is not the book: its reading leaves the
     // book's place alone, and the next start holds the welcome. Without a
     // browser, 意见反馈 offers its address to copy. The import dialog opens
-    // where the last book was and lists every file when asked; 最近打开 in
-    // the box's menu opens the book at its place.
+    // where the last book was, on every type it reads, and lists every file
+    // when asked; 最近打开 in the box's menu opens the book at its place.
     void an_excerpt_leaves_the_books_place()
     {
         QString problem = startProgram();
@@ -268,7 +268,7 @@ private slots:
         QVERIFY2(openDialog, "the import dialog has no window");
         STEP(reader.setText(kFileName, path));
         QVERIFY(keys(*openDialog, {"Tab"}));
-        QTRY_VERIFY_WITH_TIMEOUT(reader.states(QStringLiteral("combo box:Ar-vex朗读文本-TXT*"))
+        QTRY_VERIFY_WITH_TIMEOUT(reader.states(QStringLiteral("combo box:所有支持的文件*"))
                                      .value_or(QStringList())
                                      .contains(QStringLiteral("focused")),
                                  5000);

@@ -90,12 +90,24 @@ protected:
     // Opens the box's context menu and hands it to `use`, which closes it.
     void withMenu(const std::function<void(QMenu &)> &use)
     {
+        whenMenuOpens(use);
+        emit ui().文本->customContextMenuRequested(QPoint(5, 5));
+    }
+    // The context menu of `control`, asked for by the menu key as X11
+    // brings it (the test's platform has no such key).
+    void withMenuByKey(QWidget &control, const std::function<void(QMenu &)> &use)
+    {
+        whenMenuOpens(use);
+        QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(5, 5), control.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&control, &byKey);
+    }
+    void whenMenuOpens(const std::function<void(QMenu &)> &use)
+    {
         QTimer::singleShot(0, window, [&] {
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             QVERIFY(menu);
             use(*menu);
         });
-        emit ui().文本->customContextMenuRequested(QPoint(5, 5));
     }
     // The entries of the box's context menu, as a person sees them.
     QStringList menuEntries()
