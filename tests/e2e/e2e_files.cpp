@@ -252,14 +252,18 @@ private slots:
     // the copy running, which opens it and comes to the front.
     void opens_the_books_the_desktop_gives_it()
     {
-        const QString first = files.filePath(QStringLiteral("打开方式.txt"));
+        const QString first = files.filePath(QStringLiteral("打开方式.epub"));
         const QString second = files.filePath(QStringLiteral("第二次启动.epub"));
-        QVERIFY(writeFile(first, QStringLiteral("从命令行打开的书。").toUtf8()));
+        const std::vector<fixtures::BookChapter> firstBook{
+            {QStringLiteral("第一章 打开方式"), {QStringLiteral("从命令行打开的书。")}}};
+        QVERIFY(writeFile(first, fixtures::zipBytes(fixtures::epubOf(QStringLiteral("打开方式"), firstBook))));
         QVERIFY(writeFile(second, fixtures::zipBytes(fixtures::epub3Entries())));
         m_arguments = {first};
         restartProgram(m_program);
         m_arguments.clear();
-        QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), QStringLiteral("从命令行打开的书。"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), fixtures::epubOfText(firstBook), 10000);
+        QVERIFY2(x11::waitForWindow((kTitle + QStringLiteral(" - 打开方式")).toStdString(), std::chrono::seconds(5)),
+                 "the book's title is not in the window's");
 
         QProcess later;
         later.start(m_program, {second});

@@ -236,7 +236,8 @@ protected:
         program.start(executable.isEmpty() ? m_program : executable, m_arguments);
         if (!program.waitForStarted())
             return program.errorString();
-        const auto found = x11::waitForWindow(kTitle.toStdString(), std::chrono::seconds(20));
+        // The program's title, and the book's after it when one opens.
+        const auto found = x11::waitForWindowStarting(kTitle.toStdString(), std::chrono::seconds(20));
         if (!found)
             return QStringLiteral("no window; windows:\n") + QString::fromStdString(x11::listTitles());
         window = *found;

@@ -19,11 +19,30 @@ import sys
 import tempfile
 import time
 
+from gi.repository import Gio, GLib
+
 TITLE = "糯鸥语音朗读助手 1.0"
 
 
 class Failure(Exception):
     pass
+
+
+def orca_listens():
+    """Whether someone (Orca, the only one here) has registered with the
+    accessibility bus's registry for the focus events a screen reader
+    follows."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1).unpack()[0]
+    a11y = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+    try:
+        events = a11y.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                                "GetRegisteredEvents", None, None, Gio.DBusCallFlags.NONE, -1).unpack()[0]
+    finally:
+        a11y.close_sync()
+    return any(event.startswith("Focus:") for _, event in events)
 
 
 class Session:
@@ -42,7 +61,15 @@ class Session:
         self.orca = subprocess.Popen(
             ["orca", "--replace", "--debug-file", self.log, "-u", prefs],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(4)  # until it listens
+        # Qt sends an event only to those registered for it when it happens:
+        # what the program says before Orca listens is lost to it. On a busy
+        # machine Orca takes many seconds to get there.
+        deadline = time.monotonic() + 90
+        while not orca_listens():
+            if time.monotonic() > deadline or self.orca.poll() is not None:
+                raise Failure("Orca did not start listening to the desktop")
+            time.sleep(0.2)
+        time.sleep(1)
 
     def start_program(self):
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",

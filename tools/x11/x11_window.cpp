@@ -74,9 +74,8 @@ std::vector<Window> topLevels(Display *display)
     return windows;
 }
 
-} // namespace
-
-std::optional<WindowId> waitForWindow(const std::string &title, std::chrono::milliseconds timeout)
+template <typename Titled>
+std::optional<WindowId> waitForWindowWhose(Titled titled, std::chrono::milliseconds timeout)
 {
     DisplayPtr display = openDisplay();
     if (!display)
@@ -84,11 +83,23 @@ std::optional<WindowId> waitForWindow(const std::string &title, std::chrono::mil
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do {
         for (Window window : topLevels(display.get()))
-            if (titleOf(display.get(), window) == title && isViewable(display.get(), window))
+            if (titled(titleOf(display.get(), window)) && isViewable(display.get(), window))
                 return window;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::steady_clock::now() < deadline);
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<WindowId> waitForWindow(const std::string &title, std::chrono::milliseconds timeout)
+{
+    return waitForWindowWhose([&](const std::string &shown) { return shown == title; }, timeout);
+}
+
+std::optional<WindowId> waitForWindowStarting(const std::string &beginning, std::chrono::milliseconds timeout)
+{
+    return waitForWindowWhose([&](const std::string &shown) { return shown.starts_with(beginning); }, timeout);
 }
 
 bool waitUntilGone(WindowId window, std::chrono::milliseconds timeout)

@@ -15,6 +15,8 @@ using WindowId = unsigned long;
 
 // Waits until a top-level window with exactly this title (UTF-8) is mapped.
 std::optional<WindowId> waitForWindow(const std::string &title, std::chrono::milliseconds timeout);
+// The same for a title that begins so (a program's, followed by its document's).
+std::optional<WindowId> waitForWindowStarting(const std::string &beginning, std::chrono::milliseconds timeout);
 
 // Waits until the window is no longer mapped (closed or hidden).
 bool waitUntilGone(WindowId window, std::chrono::milliseconds timeout);
