@@ -168,15 +168,13 @@ def scenario(s, book):
     s.start_program()
 
     # Reading starts, pauses, goes on and is stopped, each said.
-    s.keys("F5")
-    s.wait("notification:正在朗读中……")
+    s.keys_until("notification:正在朗读中……", "F5")
     time.sleep(2)  # until the voice is heard
     s.keys("F6")
     s.wait("notification:朗读已暂停，按 F6 继续")
     s.keys("F6")
     s.wait("notification:正在朗读中……")
-    s.keys("Escape")
-    s.wait("notification:朗读已终止！")
+    s.keys_until("notification:朗读已终止！", "Escape")
 
     # A message box is spoken with its text: nothing after the cursor.
     s.keys_until("label:光标后面没有可以朗读的内容了！", "ctrl+End", "F5")
@@ -207,11 +205,9 @@ def scenario(s, book):
     time.sleep(2)  # Orca takes in events in its own time
 
     # Read a little into the book, close, come back: where it was is said.
-    s.keys("ctrl+Home", "F5")
-    s.wait("notification:正在朗读中……")
+    s.keys_until("notification:正在朗读中……", "ctrl+Home", "F5")
     time.sleep(1.5)
-    s.keys("Escape")
-    s.wait("notification:朗读已终止！")
+    s.keys_until("notification:朗读已终止！", "Escape")
     s.stop_program()
     s.start_program()
     s.wait("notification:上次读到*")
@@ -246,7 +242,9 @@ def main():
                 shutil.copy2(source, home)
         book = os.path.join(work, "短篇.txt")
         with open(book, "w", encoding="utf-8") as f:
-            f.write("第一章 开头\n今天天气很好。\n第二章 结尾\n我们去公园散步。\n")
+            # Long enough that the reading near the end is still going when
+            # Escape comes, on a busy machine too.
+            f.write("第一章 开头\n今天天气很好。\n第二章 结尾\n" + "我们去公园散步，一路上说说笑笑。\n" * 5)
         session = Session(os.path.join(home, "nuoou-reader"), driver, work)
         try:
             scenario(session, book)
