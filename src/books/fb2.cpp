@@ -96,9 +96,7 @@ bool readFb2(const QByteArray &bytes, const QString &name, ImportJob &job, Book 
             } else if (ended == titleFrom) {
                 titleFrom = 0;
                 // The title's lines, one line in the contents.
-                const QString title = simplifiedTitle(writer.text().mid(titleStart));
-                if (!title.isEmpty())
-                    book.contents.push_back({titleStart, title});
+                writer.addHeadingSince(titleStart, book.contents);
             }
             break;
         }
@@ -107,8 +105,8 @@ bool readFb2(const QByteArray &bytes, const QString &name, ImportJob &job, Book 
             if (skipFrom || descriptionFrom)
                 break;
             writer.addText(input.reader().text());
-            if (writer.size() > job.limits().textCharacters)
-                return job.fail(QStringLiteral("书的文字太多，无法导入"));
+            if (!job.textFits(writer.size()))
+                return false;
             break;
         default: break;
         }
@@ -117,9 +115,7 @@ bool readFb2(const QByteArray &bytes, const QString &name, ImportJob &job, Book 
         return false;
     if (root)
         return job.damaged(QStringLiteral("“%1”里没有内容").arg(name));
-    book.text = writer.take();
-    for (text::Chapter &chapter : book.contents)
-        chapter.position = std::min(chapter.position, book.text.size());
+    writer.finish(book);
     return true;
 }
 

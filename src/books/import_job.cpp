@@ -16,6 +16,11 @@ bool ImportJob::cancelled()
     return m_cancelled;
 }
 
+bool ImportJob::textFits(qsizetype characters)
+{
+    return characters <= m_limits.textCharacters || fail(QStringLiteral("书的文字太多，无法导入"));
+}
+
 bool ImportJob::fail(const QString &message)
 {
     if (m_error.isEmpty())

@@ -24,6 +24,8 @@ public:
     bool fail(const QString &message);
     // "这本 EPUB 已损坏：<detail>", in the words that suit the format.
     bool damaged(const QString &detail);
+    // False, the job failed, once a book's text has grown past the limit.
+    bool textFits(qsizetype characters);
     const QString &error() const { return m_error; }
 
     // The format the bytes were taken for, named in messages.

@@ -114,9 +114,7 @@ bool appendPart(const QString &html, const QString &name, TextWriter &writer, Im
         return job.fail(attempt.error());
     writer.restore(before);
     appendTagged(html, writer);
-    if (writer.size() > job.limits().textCharacters)
-        return job.fail(QStringLiteral("书的文字太多，无法导入"));
-    return true;
+    return job.textFits(writer.size());
 }
 
 } // namespace
@@ -160,9 +158,7 @@ bool readMobi(const QByteArray &bytes, ImportJob &job, Book &book)
         if (!appendPart(decodedMarkup(*parts[i]), name, writer, job, book))
             return false;
     }
-    book.text = writer.take();
-    for (text::Chapter &heading : book.contents)
-        heading.position = std::min(heading.position, book.text.size());
+    writer.finish(book);
     return true;
 }
 

@@ -159,17 +159,16 @@ bool readDocx(ZipArchive &archive, ImportJob &job, Book &book)
             } else if (name == u"p" && ended == paragraphFrom) {
                 writer.endLine();
                 paragraphFrom = 0;
-                const QString title = simplifiedTitle(writer.text().mid(paragraphStart));
-                if (level >= 0 && level < 9 && !title.isEmpty())
-                    book.contents.push_back({paragraphStart, title});
+                if (level >= 0 && level < 9)
+                    writer.addHeadingSince(paragraphStart, book.contents);
             }
             break;
         }
         case QXmlStreamReader::Characters:
             if (!skipFrom && inText) {
                 writer.addText(input.reader().text());
-                if (writer.size() > job.limits().textCharacters)
-                    return job.fail(QStringLiteral("书的文字太多，无法导入"));
+                if (!job.textFits(writer.size()))
+                    return false;
             }
             break;
         default: break;
@@ -177,9 +176,7 @@ bool readDocx(ZipArchive &archive, ImportJob &job, Book &book)
     }
     if (!job.going())
         return false;
-    book.text = writer.take();
-    for (text::Chapter &chapter : book.contents)
-        chapter.position = std::min(chapter.position, book.text.size());
+    writer.finish(book);
     return true;
 }
 
@@ -252,9 +249,7 @@ bool readOdt(ZipArchive &archive, ImportJob &job, Book &book)
                 --paragraphs;
                 if (ended == headingFrom) {
                     headingFrom = 0;
-                    const QString title = simplifiedTitle(writer.text().mid(headingStart));
-                    if (!title.isEmpty())
-                        book.contents.push_back({headingStart, title});
+                    writer.addHeadingSince(headingStart, book.contents);
                 }
             }
             break;
@@ -262,8 +257,8 @@ bool readOdt(ZipArchive &archive, ImportJob &job, Book &book)
         case QXmlStreamReader::Characters:
             if (!skipFrom && paragraphs > 0) {
                 writer.addText(input.reader().text());
-                if (writer.size() > job.limits().textCharacters)
-                    return job.fail(QStringLiteral("书的文字太多，无法导入"));
+                if (!job.textFits(writer.size()))
+                    return false;
             }
             break;
         default: break;
@@ -271,9 +266,7 @@ bool readOdt(ZipArchive &archive, ImportJob &job, Book &book)
     }
     if (!job.going())
         return false;
-    book.text = writer.take();
-    for (text::Chapter &chapter : book.contents)
-        chapter.position = std::min(chapter.position, book.text.size());
+    writer.finish(book);
     return true;
 }
 

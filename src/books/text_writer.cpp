@@ -1,5 +1,9 @@
 #include "books/text_writer.h"
 
+#include "books/xml_input.h"
+
+#include <algorithm>
+
 namespace books {
 
 namespace {
@@ -109,6 +113,20 @@ QString TextWriter::take()
     m_lineStart = 0;
     m_lineOpen = false;
     return std::move(m_text);
+}
+
+void TextWriter::addHeadingSince(qsizetype start, std::vector<text::Chapter> &contents) const
+{
+    const QString title = simplifiedTitle(m_text.mid(start));
+    if (!title.isEmpty())
+        contents.push_back({start, title});
+}
+
+void TextWriter::finish(Book &book)
+{
+    book.text = take();
+    for (text::Chapter &chapter : book.contents)
+        chapter.position = std::min(chapter.position, book.text.size());
 }
 
 } // namespace books

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "books/book.h"
+#include "text/chapters.h"
+
 #include <QString>
 #include <QStringView>
+
+#include <vector>
 
 // The text of a book as a reader sees it, written a piece at a time: blanks
 // in running text collapse as a browser collapses them, each block (heading,
@@ -40,8 +45,14 @@ public:
     State state() const;
     void restore(const State &state);
 
+    // The lines written since `start`, made one line, as a heading of
+    // `contents` at `start`; none when they hold nothing to read.
+    void addHeadingSince(qsizetype start, std::vector<text::Chapter> &contents) const;
+
     // The whole text, its last line ended.
     QString take();
+    // The whole text as the book's, its contents kept inside it.
+    void finish(Book &book);
 
 private:
     void put(QChar c);

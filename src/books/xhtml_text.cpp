@@ -142,9 +142,7 @@ bool appendXhtml(XmlInput &input, TextWriter &writer, XhtmlPlaces &places, Impor
                 writer.endLine();
                 if (ended == headingFrom) {
                     headingFrom = 0;
-                    const QString title = simplifiedTitle(writer.text().mid(headingStart));
-                    if (!title.isEmpty())
-                        places.headings.push_back({headingStart, title});
+                    writer.addHeadingSince(headingStart, places.headings);
                 }
                 break;
             case Role::Superscript:
@@ -178,8 +176,8 @@ bool appendXhtml(XmlInput &input, TextWriter &writer, XhtmlPlaces &places, Impor
                 writer.addPreformatted(input.reader().text());
             else
                 writer.addText(input.reader().text());
-            if (writer.size() > job.limits().textCharacters)
-                return job.fail(QStringLiteral("书的文字太多，无法导入"));
+            if (!job.textFits(writer.size()))
+                return false;
             break;
         default: break;
         }
@@ -253,9 +251,8 @@ bool readHtml(const QByteArray &bytes, ImportJob &job, Book &book)
     if (!appendXhtml(*input, writer, places, job))
         return false;
     book.title = places.title;
-    book.text = writer.take();
-    for (const text::Chapter &heading : places.headings)
-        book.contents.push_back({std::min(heading.position, book.text.size()), heading.title});
+    book.contents = std::move(places.headings);
+    writer.finish(book);
     return true;
 }
 
