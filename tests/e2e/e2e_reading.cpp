@@ -219,6 +219,12 @@ private slots:
         problem = startProgram(m_program, {}, {}, QStringLiteral("上次读到第二回……，按 F5 继续"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         QCOMPARE(reader.caret(文本).value_or(-1), place);
+        // Whether the window manager hands a new window the keyboard depends
+        // on when it last saw a key, which a busy machine shifts; a person's
+        // click hands it over for certain, and the focus inside is the
+        // program's.
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {"windowactivate", "--sync", QString::number(window)}),
+                 0);
         QTRY_VERIFY_WITH_TIMEOUT(reader.states(QStringLiteral("push button:继 续 阅 读"))
                                      .value_or(QStringList())
                                      .contains(QStringLiteral("focused")),
