@@ -24,9 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (qsizetype i = 0; i < parts.size() && i < names.size(); ++i)
         entries.push_back({names[i], parts[i], false});
 
-    books::Limits limits;
-    limits.depth = 64;
-    limits.textCharacters = 1 << 16;
+    const books::Limits limits = fuzz::smallLimits();
     const books::ImportResult result = books::importBook(fixtures::zipBytes(entries), {}, limits);
     fuzz::require(result.format == u"EPUB", "an archive with an EPUB's mimetype is an EPUB");
     if (result.outcome == books::Outcome::Imported)

@@ -10,19 +10,10 @@
 // import says why not.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    books::Limits limits;
-    limits.depth = 64;
-    limits.textCharacters = 1 << 16;
-    const books::ImportControl control;
-    books::ImportJob job(limits, control);
-    job.format = QStringLiteral("MOBI");
+    fuzz::SmallImport import(QStringLiteral("MOBI"));
     // The book's one uncompressed text record holds 4096 bytes.
     const QByteArray html(reinterpret_cast<const char *>(data), qsizetype(std::min<std::size_t>(size, 4096)));
     books::Book book;
-    if (!books::readMobi(fixtures::mobiBook(html, "书"), job, book)) {
-        fuzz::require(!job.error().isEmpty(), "a refusal says why");
-        return 0;
-    }
-    fuzz::requireWholeBook(book, limits);
+    fuzz::requireBookOrReason(books::readMobi(fixtures::mobiBook(html, "书"), import.job, book), book, import);
     return 0;
 }

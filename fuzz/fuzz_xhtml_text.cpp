@@ -6,33 +6,25 @@
 // start of a line, and the limits hold.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    books::Limits limits;
-    limits.depth = 64;
-    limits.textCharacters = 1 << 16;
-    const books::ImportControl control;
-    books::ImportJob job(limits, control);
-    job.format = QStringLiteral("EPUB");
+    fuzz::SmallImport import(QStringLiteral("EPUB"));
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    books::XmlInput input(bytes, QStringLiteral("ch1.xhtml"), job);
+    books::XmlInput input(bytes, QStringLiteral("ch1.xhtml"), import.job);
     books::TextWriter writer;
     books::XhtmlPlaces places;
-    const bool read = books::appendXhtml(input, writer, places, job);
-    fuzz::require(input.depth() <= limits.depth, "the depth stays within its limit");
-    if (!read) {
-        fuzz::require(!job.error().isEmpty(), "a refusal says why");
-        return 0;
-    }
+    const bool read = books::appendXhtml(input, writer, places, import.job);
+    fuzz::require(input.depth() <= import.limits.depth, "the depth stays within its limit");
     books::Book book;
-    book.text = writer.take();
-    for (const QString &line : book.text.split(u'\n')) {
-        const auto ascii = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\f'; };
-        fuzz::require(line.isEmpty() || (!ascii(line.front()) && !ascii(line.back())), "no blanks at a line's ends");
+    if (read) {
+        book.contents = places.headings;
+        writer.finish(book);
+        for (const QString &line : book.text.split(u'\n')) {
+            const auto ascii = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\f'; };
+            fuzz::require(line.isEmpty() || (!ascii(line.front()) && !ascii(line.back())),
+                          "no blanks at a line's ends");
+        }
+        for (const qsizetype position : std::as_const(places.ids))
+            fuzz::require(position >= 0, "an id has a place");
     }
-    book.contents = places.headings;
-    for (text::Chapter &heading : book.contents)
-        heading.position = std::min(heading.position, book.text.size());
-    fuzz::requireWholeBook(book, limits);
-    for (const qsizetype position : std::as_const(places.ids))
-        fuzz::require(position >= 0, "an id has a place");
+    fuzz::requireBookOrReason(read, book, import);
     return 0;
 }

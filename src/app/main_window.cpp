@@ -25,9 +25,9 @@ const QString 文本文件筛选 = QStringLiteral(
     "Ar-vex批量处理-bat|*.bat|Ar-vex配置文本-ini|*.ini|Ar-vex安装信息-inf|*.inf|"
     "Ar-vex层叠样式表-css|*.css");
 const QString 文本默认扩展名 = QStringLiteral(".txt|.log|.dic|.bat|.ini|.inf|.css");
-// The books the import reads besides text, after the text types.
-// The import opens on 所有支持的文件, so that a shelf of books shows, the text
-// files with them.
+// The books the import reads besides text, after the text types. The import
+// opens on 所有支持的文件, so that a shelf of books shows, the text files with
+// them.
 const QString 电子书筛选 = QStringLiteral(
     "|所有支持的文件|*.txt;*.epub;*.fb2;*.fbz;*.mobi;*.azw3;*.azw;*.pdf;*.html;*.htm;*.xhtml;*.docx;*.odt"
     "|电子书（EPUB、FB2、MOBI、AZW3）|*.epub;*.fb2;*.fbz;*.mobi;*.azw3;*.azw|PDF 文档|*.pdf"

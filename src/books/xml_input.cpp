@@ -119,10 +119,8 @@ QString XmlInput::elementText()
     while (next()) {
         if (token() == QXmlStreamReader::Characters || token() == QXmlStreamReader::EntityReference) {
             text += m_reader.text();
-            if (text.size() > m_job.limits().textCharacters) {
-                m_job.fail(QStringLiteral("书的文字太多，无法导入"));
+            if (!m_job.textFits(text.size()))
                 break;
-            }
         } else if (token() == QXmlStreamReader::EndElement && m_depth < depth) {
             break;
         }
