@@ -7,6 +7,13 @@
 class FilesWalk : public EndToEndSteps {
     Q_OBJECT
 
+    // The window's title names the book `title` that the program has open.
+    static bool showsBookTitle(const QString &title)
+    {
+        return x11::waitForWindow((kTitle + QStringLiteral(" - ") + title).toStdString(), std::chrono::seconds(5))
+            .has_value();
+    }
+
     // Drags `path` from a file manager's window (a GTK one, as the desktop
     // has) and lets it go at `at` on the screen; what the source says of
     // it ("dropped", or "cancelled" when nothing took it).
@@ -17,36 +24,16 @@ class FilesWalk : public EndToEndSteps {
         const auto window = x11::waitForWindow("拖放源", std::chrono::seconds(10));
         if (!window)
             return "the drag source has no window: " + source.readAllStandardError();
-        const QString x = QString::number(at.x()), y = QString::number(at.y());
         // Past the toolkit's threshold before it drags; moves inside the
         // target before the release, as a hand makes them.
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {"mousemove",
-                           "--window",
-                           QString::number(*window),
-                           "120",
-                           "60",
-                           "mousedown",
-                           "1",
-                           "sleep",
-                           "0.2",
-                           "mousemove_relative",
-                           "10",
-                           "10",
-                           "sleep",
-                           "0.2",
-                           "mousemove",
-                           x,
-                           y,
-                           "sleep",
-                           "0.3",
-                           "mousemove_relative",
-                           "5",
-                           "5",
-                           "sleep",
-                           "0.3",
-                           "mouseup",
-                           "1"});
+        QProcess::execute(
+            QStringLiteral("xdotool"),
+            QStringLiteral("mousemove --window %1 120 60 mousedown 1 sleep 0.2 mousemove_relative 10 10 "
+                           "sleep 0.2 mousemove %2 %3 sleep 0.3 mousemove_relative 5 5 sleep 0.3 mouseup 1")
+                .arg(*window)
+                .arg(at.x())
+                .arg(at.y())
+                .split(u' '));
         if (!source.waitForFinished(10000))
             source.kill();
         return source.readAllStandardOutput().trimmed();
@@ -262,8 +249,7 @@ private slots:
         restartProgram(m_program);
         m_arguments.clear();
         QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), fixtures::epubOfText(firstBook), 10000);
-        QVERIFY2(x11::waitForWindow((kTitle + QStringLiteral(" - 打开方式")).toStdString(), std::chrono::seconds(5)),
-                 "the book's title is not in the window's");
+        QVERIFY2(showsBookTitle(QStringLiteral("打开方式")), "the book's title is not in the window's");
 
         QProcess later;
         later.start(m_program, {second});
@@ -271,8 +257,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), QString::fromUtf8(fixtures::epub3Text()),
                                   10000);
         QCOMPARE(program.state(), QProcess::Running);
-        QVERIFY2(x11::waitForWindow((kTitle + QStringLiteral(" - 春江花月夜")).toStdString(), std::chrono::seconds(5)),
-                 "the book's title is not in the window's");
+        QVERIFY2(showsBookTitle(QStringLiteral("春江花月夜")), "the book's title is not in the window's");
 
         // Its own table in the chapter list.
         QVERIFY(press(QStringLiteral("ctrl+l")));
@@ -303,8 +288,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), text, 10000);
-        QVERIFY2(x11::waitForWindow((kTitle + QStringLiteral(" - 山行记")).toStdString(), std::chrono::seconds(5)),
-                 "the book's title is not in the window's");
+        QVERIFY2(showsBookTitle(QStringLiteral("山行记")), "the book's title is not in the window's");
 
         readFromChapter(chapters[0].title, {"Home", "Down", "Down"}, chapters[2].title,
                         text.indexOf(chapters[2].title));
@@ -328,16 +312,17 @@ private slots:
         QVERIFY(box);
         QCOMPARE(dragFile(dropped, box->center()), QByteArray("dropped"));
         QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), fixtures::epubOfText(droppedChapters), 10000);
-        QVERIFY(x11::waitForWindow((kTitle + QStringLiteral(" - 拖来的书")).toStdString(), std::chrono::seconds(5)));
+        QVERIFY2(showsBookTitle(QStringLiteral("拖来的书")), "the book's title is not in the window's");
 
         // The import button's own menu: the books read last, newest first.
         const auto button = reader.extents(按钮1);
         QVERIFY(button);
-        QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
-                                  {"mousemove", QString::number(button->center().x()),
-                                   QString::number(button->center().y()), "click", "3", "sleep", "0.5", "key", "Down",
-                                   "Down", "Return"})
-                == 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("xdotool"),
+                                   QStringLiteral("mousemove %1 %2 click 3 sleep 0.5 key Down Down Return")
+                                       .arg(button->center().x())
+                                       .arg(button->center().y())
+                                       .split(u' ')),
+                 0);
         QTRY_COMPARE_WITH_TIMEOUT(reader.text(文本).value_or(QString()), text, 10000);
     }
 
